@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, the Debian 12 packages a group of jobs needs, when
+# any is missing. Usage: install-deps.sh GROUP...   (build, test, fuzz, ...)
+set -euo pipefail
+
+packages_for() {
+  case "$1" in
+    build) echo "ca-certificates g++ cmake ninja-build make firebird-dev binutils" ;;
+    firebird) echo "firebird3.0-server-core firebird3.0-utils firebird-dev" ;;
+    test) echo "googletest libgtest-dev recode locales" ;;
+    fuzz) echo "clang libclang-rt-14-dev" ;;
+    *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
+  esac
+}
+
+wanted=()
+for group in "$@"; do
+  for package in $(packages_for "$group"); do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || wanted+=("$package")
+  done
+done
+[ ${#wanted[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${wanted[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${wanted[@]}"
