@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages_for() {
   case "$1" in
-    build) echo "ca-certificates g++ cmake ninja-build make firebird-dev binutils" ;;
+    build) echo "ca-certificates g++ cmake ninja-build firebird-dev binutils" ;;
     firebird) echo "firebird3.0-server-core firebird3.0-utils firebird-dev" ;;
     test) echo "googletest libgtest-dev recode locales" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;

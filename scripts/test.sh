@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs every test of the project: installs what is missing, builds each
+# flavour and runs its suites. Ends with a line "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh build test firebird fuzz || exit 1
+
+passed=0
+failed=0
+failures=()
+step() {
+  local name=$1
+  shift
+  echo "=== $name"
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    failures+=("$name")
+  fi
+}
+
+ctest_in() {
+  local dir
+  dir=$(scripts/build.sh "$1") || return 1
+  shift
+  ctest --test-dir "$dir" --output-on-failure "$@"
+}
+
+step "unit tests" ctest_in default
+step "unit tests, ASan+UBSan" ctest_in asan
+step "threaded tests, TSan" ctest_in tsan -L threads
+step "fuzzer, 60 s" tests/fuzz/run.sh 60
+
+echo
+[ ${#failures[@]} -eq 0 ] || printf 'FAILED: %s\n' "${failures[@]}"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
