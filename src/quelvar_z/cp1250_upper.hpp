@@ -12,7 +12,7 @@ namespace quelvar {
 
 // Letters whose capitals do not lie 0x20 below them.
 // clang-format off
-inline constexpr std::array<std::pair<Byte, Byte>, 9> cp1250_irregular_capitals = {{
+inline constexpr std::array<std::pair<Byte, Byte>, 10> cp1250_irregular_capitals = {{
     {0x9A, 0x8A},  // š Š
     {0x9C, 0x8C},  // ś Ś
     {0x9D, 0x8D},  // ť Ť
@@ -20,6 +20,7 @@ inline constexpr std::array<std::pair<Byte, Byte>, 9> cp1250_irregular_capitals 
     {0x9F, 0x8F},  // ź Ź
     {0xB3, 0xA3},  // ł Ł
     {0xB9, 0xA5},  // ą Ą
+    {0xBA, 0xAA},  // ş Ş
     {0xBE, 0xBC},  // ľ Ľ
     {0xBF, 0xAF},  // ż Ż
 }};
