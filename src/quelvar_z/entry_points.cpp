@@ -4,10 +4,10 @@
 // memory of its own and has nothing to release or leak on any path.
 #include "entry_points.hpp"
 
+#include <ib_util.h>
+
 #include <climits>
 #include <cstring>
-
-#include <ib_util.h>
 
 #include "letters.hpp"
 
@@ -46,9 +46,7 @@ char* converted(const char* s, Row source, Row target) noexcept {
 }
 
 char* upper_cased(const char* s, Row row) noexcept {
-  return answer(s, [=](const Byte* in, std::size_t n, Byte* out) {
-    quelvar::upper_bytes(in, n, out, row);
-  });
+  return answer(s, [=](const Byte* in, std::size_t n, Byte* out) { quelvar::upper_bytes(in, n, out, row); });
 }
 
 char* stripped_and_host_upper_cased(const char* s, Row source) noexcept {

@@ -51,9 +51,7 @@ inline constexpr std::array<Byte, row_count * column_count> cs_letter_table = {
 };
 // clang-format on
 
-constexpr Byte letter_at(Row row, std::size_t column) {
-  return cs_letter_table[row * column_count + column];
-}
+constexpr Byte letter_at(Row row, std::size_t column) { return cs_letter_table[row * column_count + column]; }
 
 // Codes 1..8 name rows 0..7; anything else is the plain row.
 constexpr Row cs_code_to_row(EncodingCode code) {
@@ -70,9 +68,7 @@ constexpr std::size_t find_column(Byte c, Row row) {
   return no_column;
 }
 
-constexpr Byte ascii_upper(Byte c) {
-  return c >= 'a' && c <= 'z' ? static_cast<Byte>(c - ('a' - 'A')) : c;
-}
+constexpr Byte ascii_upper(Byte c) { return c >= 'a' && c <= 'z' ? static_cast<Byte>(c - ('a' - 'A')) : c; }
 
 // The plain search for one byte: the reference every map is built from.
 constexpr Byte search_convert_char(Byte c, Row source, Row target) {

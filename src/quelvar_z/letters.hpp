@@ -12,9 +12,7 @@ namespace quelvar {
 
 // A byte the source row holds becomes the target row's byte for the same
 // letter; every other byte passes. Source row 7 or equal rows: identity.
-constexpr Byte cs_convert_char(Byte c, Row source, Row target) {
-  return convert_map(source, target)[c];
-}
+constexpr Byte cs_convert_char(Byte c, Row source, Row target) { return convert_map(source, target)[c]; }
 
 // Lower-case letters of the row become its capitals; other bytes follow the
 // ASCII rule unless the row holds them as capitals.
