@@ -7,9 +7,9 @@ seconds=${1:-60}
 cd "$(dirname "$0")/../.."
 scripts/install-deps.sh build fuzz
 
-# The compile-time maps take more constexpr steps than clang allows by default.
 out=build/fuzz
 mkdir -p "$out/corpus"
+# The compile-time maps take more constexpr steps than clang allows by default.
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror -fconstexpr-steps=100000000 \
