@@ -9,6 +9,7 @@ packages_for() {
     firebird) echo "firebird3.0-server-core firebird3.0-utils firebird-dev" ;;
     test) echo "googletest libgtest-dev recode locales" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
+    bench) echo "libbenchmark-dev" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac
 }
