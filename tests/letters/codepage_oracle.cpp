@@ -1,6 +1,7 @@
 #include "codepage_oracle.hpp"
 
 #include <iconv.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -108,6 +109,16 @@ std::optional<CodePoint> decode(const char* charset, Byte b) {
   const auto cps = code_points(*utf32);
   if (cps.size() != 1) return std::nullopt;
   return cps[0];
+}
+
+// Transliteration follows the calling thread's LC_CTYPE; set it for the call only.
+std::optional<Byte> ascii_transliteration(CodePoint cp) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (utf8 == static_cast<locale_t>(nullptr)) throw std::runtime_error("no C.UTF-8 locale");
+  const locale_t previous = uselocale(utf8);
+  const auto b = encode("ASCII//TRANSLIT", cp);
+  uselocale(previous);
+  return b;
 }
 
 std::optional<Byte> kamenicky_byte(CodePoint cp) {

@@ -112,6 +112,10 @@ TEST(LetterTable, Windows1250ReadAsCp852RowIsExactButForNineLookAlikes) {
                       {col_U_ring, 0x2B, std::nullopt}});
 }
 
+TEST(LetterTable, PlainRowIsTheAsciiTransliteration) {
+  expect_row_follows(plain_row, codepage::ascii_transliteration, {});
+}
+
 TEST(LetterTable, NoCellIsNul) {
   for (std::size_t i = 0; i < cs_letter_table.size(); ++i) EXPECT_NE(cs_letter_table[i], 0) << "cell " << i;
 }
