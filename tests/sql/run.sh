@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The SQL end-to-end suite: the real engine, embedded, loads the module
+# through a declaration script and every case checks the bytes SQL gets back.
+#
+#   tests/sql/run.sh BUILD_DIR DECLARATION_SCRIPT
+#
+# BUILD_DIR/src holds the built module(s) (set QUELVAR_MODULE_DIR to use
+# another directory); it is both the UDF directory and a UDR directory. The
+# same cases run unchanged against any script that declares the seven
+# functions under their names. Work files go to
+# BUILD_DIR/sql-e2e/<script name>/; its results.txt lists every function's
+# result for every code on every byte, so two runs (say against two
+# declaration scripts) compare byte for byte with tests/sql/compare.sh.
+set -uo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR DECLARATION_SCRIPT" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd) || exit 2
+declaration=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+[ -f "$declaration" ] || { echo "no such declaration script: $2" >&2; exit 2; }
+kind=$(basename "$declaration" .sql)
+modules=${QUELVAR_MODULE_DIR:-$build/src}
+work=$build/sql-e2e/$kind
+source "$root/scripts/firebird-env.sh"
+
+passed=0
+failed=0
+report() { # NAME OK [DETAIL-FILE]
+  if [ "$2" = ok ]; then
+    passed=$((passed + 1)); echo "  ok    $1"
+  else
+    failed=$((failed + 1)); echo "  FAIL  $1"; [ -z "${3:-}" ] || sed -e 's/ *$//' -e '/^$/d' -e 's/^/        /' "$3" | head -n 40
+  fi
+}
+
+isql() { isql-fb -q -ch NONE "$@"; }
+
+new_database() { # PATH
+  rm -f "$1"
+  echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql -b
+}
+
+prepare() {
+  rm -rf "$work" && mkdir -p "$work/out" "$work/empty-modules" || return 1
+  firebird_env_setup "$work/firebird" "$modules" "$modules" || return 1
+  database=$work/e2e.fdb
+  new_database "$database" &&
+    isql -b -i "$declaration" "$database" &&
+    isql -b -i "$here/support.sql" "$database" &&
+    "$here/oracle_letters.sh" >"$work/oracle_letters.sql" &&
+    { cat "$work/oracle_letters.sql"; echo "COMMIT;"; } | isql -b "$database"
+}
+
+# A case passes when isql ran it to its end and it printed no FAIL line.
+run_case() { # FILE
+  local name out
+  name=$(basename "$1" .sql)
+  out=$work/out/$name.out
+  if isql -b -i "$1" "$database" >"$out" 2>&1 && grep -q '^done' "$out" && ! grep -q 'FAIL' "$out"; then
+    report "$name" ok
+  else
+    report "$name" fail "$out"
+  fi
+}
+
+# A value longer than declared: the engine's truncation error, then the
+# same attachment goes on working.
+run_truncation() {
+  local out=$work/out/truncation.out
+  isql -i "$here/truncation.sql" "$database" >"$out" 2>&1
+  if grep -q 'SQLSTATE = 22001' "$out" && grep -q 'string right truncation' "$out" &&
+    grep -q '^after truncation: ok' "$out"; then
+    report truncation ok
+  else
+    report truncation fail "$out"
+  fi
+}
+
+# The module missing from the module directory: the engine's own error, as
+# recorded in missing_module.<script name>.expected.
+run_missing_module() {
+  local out=$work/out/missing_module.out expected=$here/missing_module.$kind.expected
+  (
+    firebird_env_setup "$work/firebird-empty" "$work/empty-modules" "$work/empty-modules" &&
+      new_database "$work/missing.fdb" &&
+      isql -b -i "$declaration" "$work/missing.fdb" &&
+      isql -i "$here/missing_module.sql" "$work/missing.fdb"
+  ) 2>&1 | grep -v '^After line' | sed 's/ *$//' | grep -v '^$' >"$out"
+  if [ -f "$expected" ] && diff -u "$expected" "$out" >"$out.diff"; then
+    report missing_module ok
+  else
+    [ -f "$expected" ] || echo "no $expected; the engine said:" >"$out.diff"
+    cat "$out" >>"$out.diff"
+    report missing_module fail "$out.diff"
+  fi
+}
+
+write_results() {
+  isql -b -i "$here/results.sql" "$database" 2>&1 | sed 's/ *$//' | grep -v '^$' >"$work/results.txt"
+}
+
+echo "SQL end-to-end, $kind, modules from $modules"
+mkdir -p "$build/sql-e2e" || exit 1
+if ! prepare >"$work.prepare.log" 2>&1; then
+  cat "$work.prepare.log"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+for case_file in "$here"/cases/*.sql; do
+  run_case "$case_file"
+done
+run_truncation
+run_missing_module
+write_results
+echo "results: $work/results.txt"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
