@@ -9,6 +9,7 @@ packages_for() {
     firebird) echo "firebird3.0-server-core firebird3.0-utils firebird-dev" ;;
     test) echo "googletest libgtest-dev recode locales" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
+    windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
     bench) echo "libbenchmark-dev" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac
@@ -25,5 +26,9 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${wanted[*]}"
+# 32-bit packages (wine32:i386) need the architecture known before the update.
+if [[ " ${wanted[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${wanted[@]}"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Cross-builds quelvar_udf.dll for 64-bit and 32-bit Windows with mingw-w64
+# (build/win64, build/win32) and runs its tests: the PE tables read from
+# Linux, and the test program of each bitness under wine, in the prefix
+# build/wine-prefix. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh build windows
+
+prefix=$PWD/build/wine-prefix
+export WINEPREFIX=$prefix
+trap 'wineserver -k 2>/dev/null || true' EXIT
+if [ ! -f "$prefix/system.reg" ]; then
+  echo "Creating wine prefix $prefix"
+  mkdir -p "$(dirname "$prefix")"
+  tests/windows/wine-run.sh wineboot --init
+  wineserver -w
+fi
+# One wine server and its background services for all test runs, started
+# here with their output away from ctest's pipes (ctest would wait for
+# them to close), ended on every way out.
+wineserver -p
+tests/windows/wine-run.sh wineboot >/dev/null 2>&1
+
+for target in win64:x86_64 win32:i686; do
+  dir=build/${target%%:*}
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-${target##*:}.cmake" \
+    -DQUELVAR_WINEPREFIX="$prefix" >/dev/null
+  cmake --build "$dir"
+  ctest --test-dir "$dir" --output-on-failure
+done
