@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The module under load in a real Firebird server: starts /usr/sbin/firebird
+# on 127.0.0.1 from a private root (its own port, security database and a
+# SYSDBA password made for this run), runs rounds of many concurrent
+# connections that call all seven functions and check every result, then
+# checks that the server still answers and that its resident memory did not
+# grow between two equal rounds. Stops the server it started, also on failure.
+#
+#   tests/load/run.sh BUILD_DIR DECLARATION_SCRIPT
+#
+# BUILD_DIR holds tests/load/quelvar_load_client and, in src/, the module(s)
+# (QUELVAR_MODULE_DIR overrides). LOAD_CONNECTIONS (16) and LOAD_CALLS (3000
+# per connection and round) size the rounds.
+set -uo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR DECLARATION_SCRIPT" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd) || exit 2
+declaration=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+[ -f "$declaration" ] || { echo "no such declaration script: $2" >&2; exit 2; }
+kind=$(basename "$declaration" .sql)
+modules=${QUELVAR_MODULE_DIR:-$build/src}
+client=$build/tests/load/quelvar_load_client
+connections=${LOAD_CONNECTIONS:-16}
+calls=${LOAD_CALLS:-3000}
+round_seconds=300
+# Growth allowed between the two measured rounds. A module that kept one of
+# its working strings (about 300 bytes here) per call would add over 13 MiB a round.
+rss_slack_kb=4096
+work=$build/load/$kind
+source "$root/scripts/firebird-env.sh"
+
+fail() { echo "load test: $*" >&2; exit 1; }
+
+# Debian ships the server binary in firebird3.0-server, whose installation
+# starts a system-wide service; unpacking the same version into the build
+# directory gives the binary and security.sql without that.
+server_files() {
+  local unpacked=$build/firebird-server version deb
+  if [ -x /usr/sbin/firebird ] && [ -f /usr/share/firebird/3.0/security.sql ]; then
+    server=/usr/sbin/firebird security_sql=/usr/share/firebird/3.0/security.sql
+    return 0
+  fi
+  server=$unpacked/usr/sbin/firebird security_sql=$unpacked/usr/share/firebird/3.0/security.sql
+  [ -x "$server" ] && return 0
+  version=$(dpkg-query -W -f='${Version}' firebird3.0-server-core) || return 1
+  mkdir -p "$unpacked/deb" || return 1
+  (cd "$unpacked/deb" && apt-get download -q "firebird3.0-server=$version" ||
+    { apt-get update -q && apt-get download -q "firebird3.0-server=$version"; }) >&2 || return 1
+  deb=$(ls "$unpacked"/deb/firebird3.0-server_*.deb) && dpkg-deb -x "$deb" "$unpacked"
+}
+
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+free_port() {
+  local port tries=0
+  while [ $tries -lt 50 ]; do
+    port=$((20000 + RANDOM % 40000))
+    port_in_use "$port" || { echo "$port"; return 0; }
+    tries=$((tries + 1))
+  done
+  return 1
+}
+
+embedded() { isql-fb -q -b "$@"; }
+
+prepare_root() {
+  rm -rf "$work" && mkdir -p "$work" || return 1
+  port=$(free_port) || return 1
+  password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  firebird_env_setup "$work/firebird" "$modules" "$modules" &&
+    firebird_env_add_conf "$work/firebird" "SecurityDatabase = $work/security.fdb" &&
+    firebird_env_add_conf "$work/firebird" "RemoteServicePort = $port" &&
+    firebird_env_add_conf "$work/firebird" "RemoteBindAddress = 127.0.0.1" || return 1
+  # Embedded, before the server holds the files open.
+  echo "CREATE DATABASE '$work/security.fdb';" | embedded &&
+    embedded -i "$security_sql" "$work/security.fdb" &&
+    echo "CREATE USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" | embedded "$work/security.fdb" &&
+    echo "CREATE DATABASE '$work/load.fdb' DEFAULT CHARACTER SET NONE;" | embedded &&
+    embedded -i "$declaration" "$work/load.fdb"
+}
+
+server_pid=""
+stop_server() {
+  [ -n "$server_pid" ] || return 0
+  kill -TERM "$server_pid" 2>/dev/null
+  for _ in $(seq 1 50); do
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$server_pid" 2>/dev/null && kill -KILL "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  server_pid=""
+}
+trap stop_server EXIT
+trap 'exit 1' INT TERM
+
+start_server() {
+  "$server" >"$work/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 1 100); do
+    port_in_use "$port" && return 0
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$work/server.log" >&2
+  return 1
+}
+
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status"; }
+
+round() { # NAME
+  local line
+  line=$(timeout "$round_seconds" "$client" "$remote" "$connections" "$calls") || {
+    echo "$line"
+    fail "round $1 failed"
+  }
+  echo "  round $1: $line, server RSS $(rss_kb) kB"
+}
+
+server_answers() {
+  echo "SELECT 'answer ' || CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9)) FROM rdb\$database;" |
+    isql-fb -q "$remote" 2>&1 | grep -q 'answer zlutoucky'
+}
+
+[ -x "$client" ] || fail "no $client (build the tests first)"
+server_files || fail "cannot find or unpack the Firebird server"
+prepare_root >"$build/load-$kind.prepare.log" 2>&1 || { cat "$build/load-$kind.prepare.log"; fail "setup failed"; }
+remote=127.0.0.1/$port:$work/load.fdb
+export ISC_USER=SYSDBA ISC_PASSWORD=$password
+start_server || fail "the server did not start"
+echo "Load test, $kind: server pid $server_pid on 127.0.0.1:$port, $connections connections x $calls calls a round"
+round warm-up
+round 1
+rss_first=$(rss_kb)
+round 2
+rss_second=$(rss_kb)
+server_answers || fail "the server no longer answers"
+echo "  server answers; RSS after round 1: $rss_first kB, after round 2: $rss_second kB"
+[ $((rss_second - rss_first)) -le $rss_slack_kb ] ||
+  fail "server memory grew by $((rss_second - rss_first)) kB between two equal rounds"
+stop_server
+echo "  server stopped"
