@@ -37,14 +37,16 @@
  *   back as NULL. Without it the engine would pass an empty string.
  * - FREE_IT: the module allocates each result with ib_util_malloc and the
  *   engine frees it.
- * - CSTRING(32767), the longest the engine allows: the module has no limit
- *   of its own, so any VARCHAR column fits. A longer value fails with
- *   SQLSTATE 22001 "string right truncation". Measured on Debian 12's
- *   Firebird 3.0.11, embedded, 200,000 rows of 32-byte text through cs_out:
- *   about 7 us a call for every length from CSTRING(64) to CSTRING(16383),
- *   and at most about 1 us more at CSTRING(32767), within the run-to-run
- *   noise; a large declared length costs nothing that matters per row.
- * - A bare parameter marker is described to the client as CHAR(32767), so
+ * - CSTRING(32765), the longest VARCHAR: the module has no limit of its
+ *   own, so any VARCHAR column fits, and so does every result on its way to
+ *   the client (the engine describes a result of CSTRING(32767), the longest
+ *   it would declare, as VARCHAR(32765) and cannot send longer ones). A longer
+ *   value fails with SQLSTATE 22001 "string right truncation". Measured on
+ *   Debian 12's Firebird 3.0.11, embedded, 200,000 rows of 32-byte text
+ *   through cs_out: about 7 us a call for every length from CSTRING(64) to
+ *   CSTRING(16383), and at most about 1 us more at CSTRING(32767), within the
+ *   run-to-run noise; a large declared length costs nothing that matters.
+ * - A bare parameter marker is described to the client as CHAR(32765), so
  *   the value would arrive padded with spaces. Write CAST(? AS VARCHAR(n)):
  *       SELECT cs_out(CAST(? AS VARCHAR(200))) FROM rdb$database
  */
@@ -58,8 +60,8 @@
  * (žluťoučký from Windows-1250 to CP852).
  */
 DECLARE EXTERNAL FUNCTION cs_convert
-  CSTRING(32767) CHARACTER SET NONE NULL, INTEGER, INTEGER
-  RETURNS CSTRING(32767) CHARACTER SET NONE FREE_IT
+  CSTRING(32765) CHARACTER SET NONE NULL, INTEGER, INTEGER
+  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT
   ENTRY_POINT 'cs_convert' MODULE_NAME 'quelvar_udf';
 
 /*
@@ -70,8 +72,8 @@ DECLARE EXTERNAL FUNCTION cs_convert
  * (žluťoučký to ŽLUŤOUČKÝ in CP852).
  */
 DECLARE EXTERNAL FUNCTION cs_upper_def
-  CSTRING(32767) CHARACTER SET NONE NULL, INTEGER
-  RETURNS CSTRING(32767) CHARACTER SET NONE FREE_IT
+  CSTRING(32765) CHARACTER SET NONE NULL, INTEGER
+  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT
   ENTRY_POINT 'cs_upper_def' MODULE_NAME 'quelvar_udf';
 
 /*
@@ -83,8 +85,8 @@ DECLARE EXTERNAL FUNCTION cs_upper_def
  * Example: cs_out_upper_def(x'A76C759C6F759F6BEC', 6) = 'ZLUTOUCKY'.
  */
 DECLARE EXTERNAL FUNCTION cs_out_upper_def
-  CSTRING(32767) CHARACTER SET NONE NULL, INTEGER
-  RETURNS CSTRING(32767) CHARACTER SET NONE FREE_IT
+  CSTRING(32765) CHARACTER SET NONE NULL, INTEGER
+  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT
   ENTRY_POINT 'cs_out_upper_def' MODULE_NAME 'quelvar_udf';
 
 /*
@@ -94,8 +96,8 @@ DECLARE EXTERNAL FUNCTION cs_out_upper_def
  * Example: cs_out_def(x'A76C759C6F759F6BEC', 6) = 'zlutoucky'.
  */
 DECLARE EXTERNAL FUNCTION cs_out_def
-  CSTRING(32767) CHARACTER SET NONE NULL, INTEGER
-  RETURNS CSTRING(32767) CHARACTER SET NONE FREE_IT
+  CSTRING(32765) CHARACTER SET NONE NULL, INTEGER
+  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT
   ENTRY_POINT 'cs_out_def' MODULE_NAME 'quelvar_udf';
 
 /*
@@ -105,8 +107,8 @@ DECLARE EXTERNAL FUNCTION cs_out_def
  * (žluťoučký to ŽLUŤOUČKÝ).
  */
 DECLARE EXTERNAL FUNCTION cs_upper
-  CSTRING(32767) CHARACTER SET NONE NULL
-  RETURNS CSTRING(32767) CHARACTER SET NONE FREE_IT
+  CSTRING(32765) CHARACTER SET NONE NULL
+  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT
   ENTRY_POINT 'cs_upper' MODULE_NAME 'quelvar_udf';
 
 /*
@@ -115,8 +117,8 @@ DECLARE EXTERNAL FUNCTION cs_upper
  * Example: cs_out_upper(x'9E6C759D6F75E86BFD') = 'ZLUTOUCKY'.
  */
 DECLARE EXTERNAL FUNCTION cs_out_upper
-  CSTRING(32767) CHARACTER SET NONE NULL
-  RETURNS CSTRING(32767) CHARACTER SET NONE FREE_IT
+  CSTRING(32765) CHARACTER SET NONE NULL
+  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT
   ENTRY_POINT 'cs_out_upper' MODULE_NAME 'quelvar_udf';
 
 /*
@@ -124,8 +126,8 @@ DECLARE EXTERNAL FUNCTION cs_out_upper
  * Example: cs_out(x'9E6C759D6F75E86BFD') = 'zlutoucky'.
  */
 DECLARE EXTERNAL FUNCTION cs_out
-  CSTRING(32767) CHARACTER SET NONE NULL
-  RETURNS CSTRING(32767) CHARACTER SET NONE FREE_IT
+  CSTRING(32765) CHARACTER SET NONE NULL
+  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT
   ENTRY_POINT 'cs_out' MODULE_NAME 'quelvar_udf';
 
 COMMIT;

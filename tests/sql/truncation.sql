@@ -1,6 +1,5 @@
-/* One byte more than the declared CSTRING(32767), then a call that fits. */
+/* One byte more than the declared CSTRING(32765), then a call that fits. */
 SET HEADING OFF;
-SELECT 'unexpected: ' || OCTET_LENGTH(cs_out(CAST(RPAD('', 20000, 'a') AS BLOB SUB_TYPE TEXT)
-                                             || RPAD('', 12768, 'a')))
+SELECT 'unexpected: ' || OCTET_LENGTH(cs_out(CAST(RPAD('', 32766, 'a') AS CHAR(32766))))
 FROM rdb$database;
 SELECT 'after truncation: ' || CAST(cs_out('ok') AS VARCHAR(2)) FROM rdb$database;
