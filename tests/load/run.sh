@@ -9,7 +9,7 @@
 #   tests/load/run.sh BUILD_DIR DECLARATION_SCRIPT
 #
 # BUILD_DIR holds tests/load/quelvar_load_client and, in src/, the module(s)
-# (QUELVAR_MODULE_DIR overrides). LOAD_CONNECTIONS (16) and LOAD_CALLS (3000
+# (QUELVAR_MODULE_DIR and QUELVAR_UDR_DIR override, as for tests/sql/run.sh). LOAD_CONNECTIONS (16) and LOAD_CALLS (3000
 # per connection and round) size the rounds.
 set -uo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR DECLARATION_SCRIPT" >&2; exit 2; }
@@ -20,6 +20,7 @@ declaration=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 [ -f "$declaration" ] || { echo "no such declaration script: $2" >&2; exit 2; }
 kind=$(basename "$declaration" .sql)
 modules=${QUELVAR_MODULE_DIR:-$build/src}
+udr_modules=${QUELVAR_UDR_DIR:-$modules}
 client=$build/tests/load/quelvar_load_client
 connections=${LOAD_CONNECTIONS:-16}
 calls=${LOAD_CALLS:-3000}
@@ -45,8 +46,8 @@ server_files() {
   [ -x "$server" ] && return 0
   version=$(dpkg-query -W -f='${Version}' firebird3.0-server-core) || return 1
   mkdir -p "$unpacked/deb" || return 1
-  (cd "$unpacked/deb" && apt-get download -q "firebird3.0-server=$version" ||
-    { apt-get update -q && apt-get download -q "firebird3.0-server=$version"; }) >&2 || return 1
+  (cd "$unpacked/deb" && apt-get download -q -o APT::Sandbox::User=root "firebird3.0-server=$version" ||
+    { apt-get update -q && apt-get download -q -o APT::Sandbox::User=root "firebird3.0-server=$version"; }) >&2 || return 1
   deb=$(ls "$unpacked"/deb/firebird3.0-server_*.deb) && dpkg-deb -x "$deb" "$unpacked"
 }
 
@@ -68,7 +69,7 @@ prepare_root() {
   rm -rf "$work" && mkdir -p "$work" || return 1
   port=$(free_port) || return 1
   password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
-  firebird_env_setup "$work/firebird" "$modules" "$modules" &&
+  firebird_env_setup "$work/firebird" "$modules" "$udr_modules" &&
     firebird_env_add_conf "$work/firebird" "SecurityDatabase = $work/security.fdb" &&
     firebird_env_add_conf "$work/firebird" "RemoteServicePort = $port" &&
     firebird_env_add_conf "$work/firebird" "RemoteBindAddress = 127.0.0.1" || return 1

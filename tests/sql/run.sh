@@ -4,8 +4,8 @@
 #
 #   tests/sql/run.sh BUILD_DIR DECLARATION_SCRIPT
 #
-# BUILD_DIR/src holds the built module(s) (set QUELVAR_MODULE_DIR to use
-# another directory); it is both the UDF directory and a UDR directory. The
+# BUILD_DIR/src holds the built module(s): it is the UDF directory
+# (QUELVAR_MODULE_DIR overrides) and a UDR directory (QUELVAR_UDR_DIR). The
 # same cases run unchanged against any script that declares the seven
 # functions under their names. Work files go to
 # BUILD_DIR/sql-e2e/<script name>/; its results.txt lists every function's
@@ -20,6 +20,7 @@ declaration=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 [ -f "$declaration" ] || { echo "no such declaration script: $2" >&2; exit 2; }
 kind=$(basename "$declaration" .sql)
 modules=${QUELVAR_MODULE_DIR:-$build/src}
+udr_modules=${QUELVAR_UDR_DIR:-$modules}
 work=$build/sql-e2e/$kind
 source "$root/scripts/firebird-env.sh"
 
@@ -42,7 +43,7 @@ new_database() { # PATH
 
 prepare() {
   rm -rf "$work" && mkdir -p "$work/out" "$work/empty-modules" || return 1
-  firebird_env_setup "$work/firebird" "$modules" "$modules" || return 1
+  firebird_env_setup "$work/firebird" "$modules" "$udr_modules" || return 1
   database=$work/e2e.fdb
   new_database "$database" &&
     isql -b -i "$declaration" "$database" &&
