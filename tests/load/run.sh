@@ -26,7 +26,8 @@ connections=${LOAD_CONNECTIONS:-16}
 calls=${LOAD_CALLS:-3000}
 round_seconds=300
 # Growth allowed between the two measured rounds. A module that kept one of
-# its working strings (about 300 bytes here) per call would add over 13 MiB a round.
+# its copy of the argument per call adds about 7 MiB a round (measured with
+# such a module).
 rss_slack_kb=4096
 work=$build/load/$kind
 source "$root/scripts/firebird-env.sh"
