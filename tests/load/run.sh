@@ -25,9 +25,8 @@ client=$build/tests/load/quelvar_load_client
 connections=${LOAD_CONNECTIONS:-16}
 calls=${LOAD_CALLS:-3000}
 round_seconds=300
-# Growth allowed between the two measured rounds. A module that kept one of
-# its copy of the argument per call adds about 7 MiB a round (measured with
-# such a module).
+# Growth allowed between the two measured rounds. A module that kept its copy
+# of the argument on every call adds about 7 MiB a round (measured with one).
 rss_slack_kb=4096
 work=$build/load/$kind
 source "$root/scripts/firebird-env.sh"
