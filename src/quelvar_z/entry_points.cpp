@@ -51,8 +51,7 @@ char* upper_cased(const char* s, Row row) noexcept {
 
 char* stripped_and_host_upper_cased(const char* s, Row source) noexcept {
   return answer(s, [=](const Byte* in, std::size_t n, Byte* out) {
-    quelvar::convert_bytes(in, n, out, source, quelvar::plain_row);
-    quelvar::host_upper_bytes(out, n);
+    quelvar::strip_and_host_upper_bytes(in, n, out, source);
   });
 }
 

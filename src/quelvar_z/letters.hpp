@@ -28,4 +28,8 @@ void convert_bytes(const Byte* in, std::size_t n, Byte* out, Row source, Row tar
 void upper_bytes(const Byte* in, std::size_t n, Byte* out, Row row) noexcept;
 void host_upper_bytes(Byte* buffer, std::size_t n) noexcept;
 
+// convert_bytes to the plain row followed by host_upper_bytes on out, in one
+// pass where the host's casing is a fixed map.
+void strip_and_host_upper_bytes(const Byte* in, std::size_t n, Byte* out, Row source) noexcept;
+
 }  // namespace quelvar

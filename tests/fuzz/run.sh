@@ -15,7 +15,8 @@ clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
   -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror -fconstexpr-steps=100000000 \
   -Isrc/quelvar_z -Itests/support -Itests/cases \
   tests/fuzz/fuzz_entry_points.cpp \
-  src/quelvar_z/entry_points.cpp src/quelvar_z/letters.cpp src/quelvar_z/host_upper_posix.cpp \
+  src/quelvar_z/entry_points.cpp src/quelvar_z/letters.cpp src/quelvar_z/byte_map.cpp \
+  src/quelvar_z/host_upper_posix.cpp \
   -o "$out/fuzz_entry_points"
 
 # The run adds inputs to its own corpus; the committed seeds stay as they are.
