@@ -34,7 +34,9 @@ report() { # NAME OK [DETAIL-FILE]
   fi
 }
 
-isql() { isql-fb -q -ch NONE "$@"; }
+# The connection's character set; the cases run once with each of these.
+names=NONE
+isql() { isql-fb -q -ch "$names" "$@"; }
 
 new_database() { # PATH
   rm -f "$1"
@@ -53,11 +55,11 @@ prepare() {
 }
 
 # A case passes when isql ran it to its end and it printed no FAIL line.
-run_case() { # FILE
+run_case() { # FILE DATABASE
   local name out
-  name=$(basename "$1" .sql)
-  out=$work/out/$name.out
-  if isql -b -i "$1" "$database" >"$out" 2>&1 && grep -q '^done' "$out" && ! grep -q 'FAIL' "$out"; then
+  name="$(basename "$1" .sql), SET NAMES $names"
+  out=$work/out/$(basename "$1" .sql).$names.out
+  if isql -b -i "$1" "$2" >"$out" 2>&1 && grep -q '^done' "$out" && ! grep -q 'FAIL' "$out"; then
     report "$name" ok
   else
     report "$name" fail "$out"
@@ -107,9 +109,17 @@ if ! prepare >"$work.prepare.log" 2>&1; then
   echo "0 passed, 1 failed"
   exit 1
 fi
+# Bytes must pass untouched whatever the client's character set: the cases
+# run on two copies of the prepared database, under NONE and under UTF8.
+cp "$database" "$work/e2e-utf8.fdb" || exit 1
 for case_file in "$here"/cases/*.sql; do
-  run_case "$case_file"
+  run_case "$case_file" "$database"
 done
+names=UTF8
+for case_file in "$here"/cases/*.sql; do
+  run_case "$case_file" "$work/e2e-utf8.fdb"
+done
+names=NONE
 run_truncation
 run_missing_module
 write_results
