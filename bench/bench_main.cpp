@@ -1,6 +1,7 @@
 // Runs the routine and call benchmarks, then prints each subject against its
 // baselines and the targets the module is held to.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -20,6 +21,8 @@ struct Result {
 // Keeps the median of repetitions when there are any, else the single run.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

@@ -7,7 +7,7 @@
 #
 # Usage: bench.sh [--quick]    --quick: a short smoke run (CI), no figures.
 # Environment: BENCH_ROWS (1000000), BENCH_SQL_RUNS (5), BENCH_MIN_TIME (0.2 s
-# per routine benchmark), BENCH_REPETITIONS (3).
+# per routine benchmark), BENCH_REPETITIONS (5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,7 +15,7 @@ root=$PWD
 rows=${BENCH_ROWS:-1000000}
 sql_runs=${BENCH_SQL_RUNS:-5}
 min_time=${BENCH_MIN_TIME:-0.2}
-repetitions=${BENCH_REPETITIONS:-3}
+repetitions=${BENCH_REPETITIONS:-5}
 quick=false
 if [ "${1:-}" = "--quick" ]; then
   quick=true rows=2000 sql_runs=1 min_time=0.001 repetitions=1
@@ -37,8 +37,8 @@ cmake --build "$dir" --target quelvar_bench quelvar_sql_bench >&2
 
 echo "=== Routines and entry points"
 "$dir/bench/quelvar_bench" --benchmark_min_time="$min_time" \
-  --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-  --benchmark_color=false
+  --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_color=false
 
 echo
 echo "=== SQL in embedded Firebird"
@@ -52,7 +52,7 @@ rm -f "$database"
 echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET WIN1250;" | isql-fb -q -user SYSDBA
 
 # The identity UDF is declared with the same string length as the module.
-length=$(grep -o 'CSTRING([0-9]*)' sql/quelvar_udf.sql | sed -n '1s/[^0-9]//gp')
+length=$(grep -o 'CSTRING([0-9]*) CHARACTER SET NONE NULL' sql/quelvar_udf.sql | sed -n '1s/ .*//; 1s/[^0-9]//gp')
 [ -n "$length" ] || { echo "bench.sh: no CSTRING(n) in sql/quelvar_udf.sql" >&2; exit 1; }
 sed "s/@LENGTH@/$length/g" bench/sql/identity_udf.sql.in >"$sql_dir/identity_udf.sql"
 isql-fb -q -bail -user SYSDBA -i "$sql_dir/identity_udf.sql" "$database"

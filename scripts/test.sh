@@ -34,6 +34,7 @@ step "fuzzer, 60 s" tests/fuzz/run.sh 60
 step "Windows DLLs, 64- and 32-bit, under wine" scripts/windows.sh
 step "SQL end-to-end, UDF" tests/sql/run.sh build/default sql/quelvar_udf.sql
 step "server under load, UDF" tests/load/run.sh build/default sql/quelvar_udf.sql
+step "benchmarks build and a short run" scripts/bench.sh --quick
 
 echo
 [ ${#failures[@]} -eq 0 ] || printf 'FAILED: %s\n' "${failures[@]}"
