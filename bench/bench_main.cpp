@@ -79,13 +79,16 @@ void print_routines(const SummaryReporter& r) {
 
 void print_calls(const SummaryReporter& r) {
   const Result* base = r.find(call_name(subject::call_baseline));
-  if (base == nullptr) return;
-  std::printf("\nEntry points, %zu-byte string: ns per call and its multiple of %s\n", call_length,
-              subject::call_baseline);
+  const Result* identity = r.find(call_name(subject::call_identity));
+  if (base == nullptr || identity == nullptr) return;
+  std::printf("\nEntry points, %zu-byte string: ns per call, as a multiple of %s and of the identity UDF\n",
+              call_length, subject::call_baseline);
+  std::printf("%-32s %8s %11s %11s\n", "call", "ns", "xbaseline", "xidentity");
   for (const char* s :
        {subject::call_baseline, subject::call_identity, subject::call_convert, subject::call_out_upper_def}) {
     const Result* x = r.find(call_name(s));
-    if (x != nullptr) std::printf("%-32s %8.1f ns %8.2f\n", s, x->ns, ratio(x->ns, base->ns));
+    if (x == nullptr) continue;
+    std::printf("%-32s %8.1f %11.2f %11.2f\n", s, x->ns, ratio(x->ns, base->ns), ratio(x->ns, identity->ns));
   }
 }
 

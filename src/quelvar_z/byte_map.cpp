@@ -147,8 +147,15 @@ void avx2(const Byte* in, std::size_t n, Byte* out, const ByteMap& map, const Sp
 
 namespace quelvar {
 
+// Calls the chosen loop directly: at the lengths of a typical SQL value a
+// call more is a measurable part of the whole.
 void map_bytes(const Byte* in, std::size_t n, Byte* out, const ByteMap& map, const SplitMap& split) noexcept {
-  if (byte_map_loops::avx2_available()) return byte_map_loops::avx2(in, n, out, map, split);
+#if QUELVAR_HAVE_AVX2
+  if (n >= 16 && __builtin_cpu_supports("avx2"))
+    return byte_map_loops::block_loop_by_count[split.count](in, n, out, split);
+#else
+  (void)split;
+#endif
   byte_map_loops::portable(in, n, out, map);
 }
 
