@@ -11,6 +11,7 @@ packages_for() {
     fuzz) echo "clang libclang-rt-14-dev" ;;
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
     bench) echo "libbenchmark-dev" ;;
+    udr) echo "firebird-dev libboost-dev" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac
 }

@@ -1,0 +1,63 @@
+// Where the engine puts a function's arguments and its result, read once
+// from the function's declaration. The functions work in the declared layout
+// itself, so the engine hands the bytes over without a conversion of its own.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#define FB_UDR_STATUS_TYPE ::Firebird::ThrowStatusWrapper
+#include <firebird/UdrCppEngine.h>
+
+#include "letter_table.hpp"
+
+namespace quelvar::udr {
+
+using Status = ::Firebird::ThrowStatusWrapper;
+
+// One parameter of a message: its value, its NULL flag and, for a VARCHAR,
+// its capacity in bytes.
+struct Slot {
+  unsigned offset = 0;
+  unsigned null_offset = 0;
+  unsigned capacity = 0;
+};
+
+inline constexpr unsigned max_codes = 2;
+
+// (text VARCHAR(n) CHARACTER SET NONE [, code INTEGER ...])
+//     RETURNS VARCHAR(m) CHARACTER SET NONE, with m >= n.
+class Layout {
+ public:
+  Layout() = default;
+  Layout(Status* status, ::Firebird::IRoutineMetadata* metadata, unsigned code_count);
+
+  // A declaration of any other shape is refused at each call, never read.
+  // (Firebird 3 leaves the transaction in use when setting up a function
+  // fails, so the refusal waits for the call.)
+  bool declared_as_expected() const noexcept { return declared_as_expected_; }
+
+  bool text_is_null(const unsigned char* in) const noexcept;
+  std::span<const Byte> text(const unsigned char* in) const noexcept;
+  // SQL NULL and every code outside 1..8 give the plain row.
+  Row code_row(const unsigned char* in, unsigned index) const noexcept;
+
+  std::size_t result_capacity() const noexcept { return result_.capacity; }
+  void set_result_null(unsigned char* out) const noexcept;
+  // Marks the result as a string of n bytes and gives where they go.
+  Byte* result_bytes(unsigned char* out, std::size_t n) const noexcept;
+
+ private:
+  Slot text_;
+  std::array<Slot, max_codes> codes_{};
+  Slot result_;
+  bool declared_as_expected_ = false;
+};
+
+// Names the shape of declaration the module serves.
+void report_unexpected_declaration(Status* status) noexcept;
+// The engine's own "string right truncation" (SQLSTATE 22001).
+void report_truncation(Status* status) noexcept;
+
+}  // namespace quelvar::udr
