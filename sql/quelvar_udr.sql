@@ -50,8 +50,8 @@
  *   its own. The README has the figures.
  * - SQL NULL for a code means 8, as in the legacy declarations (where a NULL
  *   code arrives as 0).
- * - A bare parameter marker is described to the client as VARCHAR(2000);
- *   CAST(? AS VARCHAR(n)) keeps a statement the same under both modules.
+ * - Parameters: write CAST(? AS VARCHAR(n)), as for the legacy functions,
+ *   so that a statement means the same under both modules.
  */
 
 /*

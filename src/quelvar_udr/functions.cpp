@@ -4,9 +4,9 @@
 // the text. The declaration each expects stands above it; sql/quelvar_udr.sql
 // declares all seven.
 //
-// Nothing here throws once a function is set up: the work is table lookups
-// over the message buffers, and the one error, a result that would not fit,
-// goes to the engine through its status object.
+// Nothing here throws: the work is table lookups over the engine's message
+// buffers, and the two errors, a declaration of another shape and a result
+// that would not fit, go to the engine through its status object.
 #include <cstddef>
 
 #include "letters.hpp"
@@ -50,8 +50,7 @@ auto upper_casing(Row row) {
 
 auto stripping_then_host_upper_casing(Row source) {
   return [=](const Byte* in, std::size_t n, Byte* out) noexcept {
-    quelvar::convert_bytes(in, n, out, source, quelvar::plain_row);
-    quelvar::host_upper_bytes(out, n);
+    quelvar::strip_and_host_upper_bytes(in, n, out, source);
   };
 }
 
