@@ -93,8 +93,9 @@ printf '%s\n' "${queries[@]}" >"$work/labels"
 
 echo "Per-row cost beyond reading the column, microseconds ($rows rows, best of $runs, CPU time)"
 paste -d'|' "$work/labels" "$work/udf.best" "$work/udr.best" | awk -F'|' '
+  function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
   NR == 2 { upper = $3 }
   NR == 1 { printf "%-26s %8s %8s %10s %11s\n", "expression", "legacy", "UDR", "UDR/UPPER", "legacy/UDR"; next }
   NR == 2 { printf "%-26s %8.3f\n", $1, $3; next }
-  $1 ~ /^cs_out_[0-9]/ { printf "%-26s %8s %8.3f %10.2f\n", $1, "", $3, $3 / upper; next }
-  { printf "%-26s %8.3f %8.3f %10.2f %11.2f\n", $1, $2, $3, $3 / upper, $2 / $3 }'
+  $1 ~ /^cs_out_[0-9]/ { printf "%-26s %8s %8.3f %10s\n", $1, "", $3, ratio($3, upper); next }
+  { printf "%-26s %8.3f %8.3f %10s %11s\n", $1, $2, $3, ratio($3, upper), ratio($2, $3) }'
