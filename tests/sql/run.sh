@@ -80,7 +80,8 @@ run_truncation() {
 }
 
 # The module missing from the module directory: the engine's own error, as
-# recorded in missing_module.<script name>.expected.
+# recorded in missing_module.<script name>.expected (WORK for the work
+# directory, which a UDR error names).
 run_missing_module() {
   local out=$work/out/missing_module.out expected=$here/missing_module.$kind.expected
   (
@@ -88,7 +89,7 @@ run_missing_module() {
       new_database "$work/missing.fdb" &&
       isql -b -i "$declaration" "$work/missing.fdb" &&
       isql -i "$here/missing_module.sql" "$work/missing.fdb"
-  ) 2>&1 | grep -v '^After line' | sed 's/ *$//' | grep -v '^$' >"$out"
+  ) 2>&1 | grep -v '^After line' | sed -e 's/ *$//' -e "s|$work|WORK|g" | grep -v '^$' >"$out"
   if [ -f "$expected" ] && diff -u "$expected" "$out" >"$out.diff"; then
     report missing_module ok
   else

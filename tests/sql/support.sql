@@ -198,3 +198,11 @@ END^
 
 SET TERM ;^
 COMMIT;
+
+/* The longest text the declaration script lets through a function (all
+   seven are declared alike): 32765 for CSTRING(32765), n for VARCHAR(n). */
+CREATE VIEW declared_length (n) AS
+  SELECT COALESCE(a.rdb$field_length, d.rdb$field_length)
+  FROM rdb$function_arguments a LEFT JOIN rdb$fields d ON d.rdb$field_name = a.rdb$field_source
+  WHERE a.rdb$function_name = 'CS_OUT' AND a.rdb$argument_position = 1;
+COMMIT;
