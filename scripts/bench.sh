@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Benchmarks: the letter routines against memcpy, iconv and the plain column
 # search; the entry points per call against malloc + copy + free; and the
-# seven functions in SQL in embedded Firebird against an identity UDF.
+# seven functions in SQL in embedded Firebird against an identity UDF; and
+# the UDR module's functions per row against the legacy ones and UPPER.
 # Installs what is missing, builds Release without sanitizers in build/bench,
-# runs all three and prints the tables with their ratios.
+# runs all four and prints the tables with their ratios.
 #
 # Usage: bench.sh [--quick]    --quick: a short smoke run (CI), no figures.
 # Environment: BENCH_ROWS (1000000), BENCH_SQL_RUNS (5), BENCH_MIN_TIME (0.2 s
@@ -28,12 +29,12 @@ sql_sets=(
   "sql/quelvar_udf.sql bench/sql/quelvar_udf.queries"
 )
 
-scripts/install-deps.sh build firebird bench
+scripts/install-deps.sh build firebird bench udr
 
 dir=build/bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELVAR_SANITIZE= \
   -DQUELVAR_BUILD_TESTS=OFF -DQUELVAR_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$dir" --target quelvar_bench quelvar_sql_bench >&2
+cmake --build "$dir" --target quelvar_bench quelvar_sql_bench quelvar_udr >&2
 
 echo "=== Routines and entry points"
 "$dir/bench/quelvar_bench" --benchmark_min_time="$min_time" \
@@ -64,6 +65,11 @@ for set in "${sql_sets[@]}"; do
   query_lists+=("$queries")
 done
 "$dir/bench/quelvar_sql_bench" "$database" "$rows" "$sql_runs" "${query_lists[@]}"
+
+echo
+echo "=== SQL in embedded Firebird, UDR module against the legacy one"
+BENCH_ROWS=$rows BENCH_RUNS=$sql_runs bench/sql_udr/run.sh "$dir"
+
 if $quick; then
   echo
   echo "Quick run: everything builds and runs; its figures and verdicts mean nothing."

@@ -4,6 +4,7 @@
 # SELECT SUM(CHAR_LENGTH(f(txt))) over a table of Czech sentences in
 # WIN1250, each module in its own database declared by its own script (the
 # two use the same function names), runs interleaved, best run kept.
+# Run it on an otherwise idle machine: the times are wall-clock.
 #
 #   bench/sql_udr/run.sh BUILD_DIR [--lengths]
 #
@@ -64,7 +65,9 @@ new_database "$work/udf.fdb" "$root/sql/quelvar_udf.sql"
 new_database "$work/udr.fdb" "$root/sql/quelvar_udr.sql"
 ! $lengths || isql -i "$work/lengths.sql" "$work/udr.fdb"
 
-# One line per query: its CPU seconds, as isql's statistics give them.
+# One line per query: its elapsed seconds, as isql's statistics give them.
+# Not isql's Cpu figure: that is user time only, and leaves out the system
+# calls that a legacy UDF call makes.
 time_queries() { # DATABASE
   {
     echo "SET STATS ON;"
@@ -72,7 +75,7 @@ time_queries() { # DATABASE
       case $q in cs_out_[0-9]*) [[ $1 == *udr.fdb ]] || { echo "SELECT 0 FROM rdb\$database;"; continue; } ;; esac
       echo "SELECT SUM(CHAR_LENGTH($q)) FROM t;"
     done
-  } | isql "$1" | sed -n 's/^Cpu = \([0-9.]*\) sec$/\1/p'
+  } | isql "$1" | sed -n 's/^Elapsed time= *\([0-9.]*\) sec$/\1/p'
 }
 
 mkdir -p "$work/runs"
@@ -91,7 +94,7 @@ best udf >"$work/udf.best"
 best udr >"$work/udr.best"
 printf '%s\n' "${queries[@]}" >"$work/labels"
 
-echo "Per-row cost beyond reading the column, microseconds ($rows rows, best of $runs, CPU time)"
+echo "Per-row cost beyond reading the column, microseconds ($rows rows, best of $runs, elapsed time)"
 paste -d'|' "$work/labels" "$work/udf.best" "$work/udr.best" | awk -F'|' '
   function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
   NR == 2 { upper = $3 }
