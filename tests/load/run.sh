@@ -12,15 +12,9 @@
 # (QUELVAR_MODULE_DIR and QUELVAR_UDR_DIR override, as for tests/sql/run.sh). LOAD_CONNECTIONS (16) and LOAD_CALLS (3000
 # per connection and round) size the rounds.
 set -uo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR DECLARATION_SCRIPT" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$(cd "$1" && pwd) || exit 2
-declaration=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-[ -f "$declaration" ] || { echo "no such declaration script: $2" >&2; exit 2; }
-kind=$(basename "$declaration" .sql)
-modules=${QUELVAR_MODULE_DIR:-$build/src}
-udr_modules=${QUELVAR_UDR_DIR:-$modules}
+source "$root/tests/declaration_suite_args.sh" "$@"
 client=$build/tests/load/quelvar_load_client
 connections=${LOAD_CONNECTIONS:-16}
 calls=${LOAD_CALLS:-3000}

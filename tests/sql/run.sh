@@ -12,15 +12,9 @@
 # result for every code on every byte, so two runs (say against two
 # declaration scripts) compare byte for byte with tests/sql/compare.sh.
 set -uo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR DECLARATION_SCRIPT" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$(cd "$1" && pwd) || exit 2
-declaration=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-[ -f "$declaration" ] || { echo "no such declaration script: $2" >&2; exit 2; }
-kind=$(basename "$declaration" .sql)
-modules=${QUELVAR_MODULE_DIR:-$build/src}
-udr_modules=${QUELVAR_UDR_DIR:-$modules}
+source "$root/tests/declaration_suite_args.sh" "$@"
 work=$build/sql-e2e/$kind
 source "$root/scripts/firebird-env.sh"
 
