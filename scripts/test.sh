@@ -8,16 +8,38 @@ scripts/install-deps.sh build test firebird fuzz udr || exit 1
 passed=0
 failed=0
 failures=()
+logs=build/test-logs
+mkdir -p "$logs"
+# Each step's output goes to the terminal and to a log, so the end of the run
+# can repeat what a failed step said. The step runs in the background and tail
+# follows its log: a process a step leaves behind (wine's server) cannot hold
+# a pipe open and stall the run.
+step_pid=""
+trap '[ -z "$step_pid" ] || kill -TERM "$step_pid" 2>/dev/null; exit 130' INT TERM
 step() {
-  local name=$1
+  local name=$1 log status
   shift
+  log=$logs/$((passed + failed + 1)).log
   echo "=== $name"
-  if "$@"; then
+  "$@" >"$log" 2>&1 </dev/null &
+  step_pid=$!
+  tail -n +1 -s 0.2 --pid="$step_pid" -f "$log"
+  wait "$step_pid"
+  status=$?
+  step_pid=""
+  if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
-    failures+=("$name")
+    failures+=("$name|$status|$log")
   fi
+}
+
+report_failure() { # NAME|STATUS|LOG
+  local name status log
+  IFS='|' read -r name status log <<<"$1"
+  echo "FAILED: $name (exit status $status); the end of $log:"
+  tail -n 40 "$log" | sed 's/^/  | /'
 }
 
 ctest_in() {
@@ -41,6 +63,6 @@ step "UDR declarations and migration" tests/udr/run.sh build/default
 step "benchmarks build and a short run" scripts/bench.sh --quick
 
 echo
-[ ${#failures[@]} -eq 0 ] || printf 'FAILED: %s\n' "${failures[@]}"
+for failure in "${failures[@]}"; do report_failure "$failure"; done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,7 +4,7 @@
 # SYSDBA password made for this run), runs rounds of many concurrent
 # connections that call all seven functions and check every result, then
 # checks that the server still answers and that its resident memory did not
-# grow between two equal rounds. Stops the server it started, also on failure.
+# grow in each of two equal rounds. Stops the server it started, also on failure.
 #
 #   tests/load/run.sh BUILD_DIR DECLARATION_SCRIPT
 #
@@ -19,13 +19,28 @@ client=$build/tests/load/quelvar_load_client
 connections=${LOAD_CONNECTIONS:-16}
 calls=${LOAD_CALLS:-3000}
 round_seconds=300
-# Growth allowed between the two measured rounds. A module that kept its copy
+# Growth allowed in one measured round. A module that kept its copy
 # of the argument on every call adds about 7 MiB a round (measured with one).
 rss_slack_kb=4096
 work=$build/load/$kind
 source "$root/scripts/firebird-env.sh"
 
-fail() { echo "load test: $*" >&2; exit 1; }
+# Debian's engine logs to this fixed file whatever its root. What the server
+# and the engine logged during this run is shown on failure, so a failure on a
+# machine nobody can log in to still says why.
+engine_log=/var/log/firebird/firebird3.0.log
+engine_log_start=$(($(wc -l <"$engine_log" 2>/dev/null || echo 0) + 1))
+server_logs() {
+  [ -s "$work/server.log" ] && { echo "--- $work/server.log"; tail -n 20 "$work/server.log"; }
+  [ -r "$engine_log" ] && { echo "--- $engine_log since the test began"; tail -n +"$engine_log_start" "$engine_log" | grep -v '^$' | tail -n 30; }
+  return 0
+}
+
+fail() {
+  echo "load test: $*" >&2
+  server_logs >&2
+  exit 1
+}
 
 # Debian ships the server binary in firebird3.0-server, whose installation
 # starts a system-wide service; unpacking the same version into the build
@@ -93,12 +108,12 @@ trap 'exit 1' INT TERM
 start_server() {
   "$server" >"$work/server.log" 2>&1 &
   server_pid=$!
-  for _ in $(seq 1 100); do
+  # A first start on a cold, busy machine can take seconds.
+  for _ in $(seq 1 300); do
     port_in_use "$port" && return 0
     kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
   done
-  cat "$work/server.log" >&2
   return 1
 }
 
@@ -126,13 +141,18 @@ export ISC_USER=SYSDBA ISC_PASSWORD=$password
 start_server || fail "the server did not start"
 echo "Load test, $kind: server pid $server_pid on 127.0.0.1:$port, $connections connections x $calls calls a round"
 round warm-up
+# A leak grows the server by about the same amount every round; the
+# allocator's own growth (a new thread's arena, a cache filling) does not
+# repeat. So the module fails only if both of two equal rounds grew it.
 round 1
-rss_first=$(rss_kb)
+rss_1=$(rss_kb)
 round 2
-rss_second=$(rss_kb)
+rss_2=$(rss_kb)
+round 3
+rss_3=$(rss_kb)
 server_answers || fail "the server no longer answers"
-echo "  server answers; RSS after round 1: $rss_first kB, after round 2: $rss_second kB"
-[ $((rss_second - rss_first)) -le $rss_slack_kb ] ||
-  fail "server memory grew by $((rss_second - rss_first)) kB between two equal rounds"
+echo "  server answers; RSS after rounds 1, 2, 3: $rss_1, $rss_2, $rss_3 kB"
+[ $((rss_2 - rss_1)) -le $rss_slack_kb ] || [ $((rss_3 - rss_2)) -le $rss_slack_kb ] ||
+  fail "server memory grew by $((rss_2 - rss_1)) and $((rss_3 - rss_2)) kB in two equal rounds"
 stop_server
 echo "  server stopped"
