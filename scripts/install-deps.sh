@@ -31,5 +31,5 @@ echo "Installing: ${wanted[*]}"
 if [[ " ${wanted[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${wanted[@]}"
+$sudo apt-get update -q -o Acquire::Retries=3
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o Acquire::Retries=3 --no-install-recommends "${wanted[@]}"

@@ -42,6 +42,17 @@ fail() {
   exit 1
 }
 
+# Into the current directory. A failed download may be stale package lists
+# or a network that failed for a moment: refresh and try again.
+download_server_package() { # VERSION
+  local attempt
+  for attempt in 1 2 3; do
+    apt-get download -q -o Acquire::Retries=3 -o APT::Sandbox::User=root "firebird3.0-server=$1" && return 0
+    apt-get update -q -o Acquire::Retries=3 || sleep $((attempt * 5))
+  done
+  return 1
+}
+
 # Debian ships the server binary in firebird3.0-server, whose installation
 # starts a system-wide service; unpacking the same version into the build
 # directory gives the binary and security.sql without that.
@@ -55,8 +66,7 @@ server_files() {
   [ -x "$server" ] && return 0
   version=$(dpkg-query -W -f='${Version}' firebird3.0-server-core) || return 1
   mkdir -p "$unpacked/deb" || return 1
-  (cd "$unpacked/deb" && apt-get download -q -o APT::Sandbox::User=root "firebird3.0-server=$version" ||
-    { apt-get update -q && apt-get download -q -o APT::Sandbox::User=root "firebird3.0-server=$version"; }) >&2 || return 1
+  (cd "$unpacked/deb" && download_server_package "$version") >&2 || return 1
   deb=$(ls "$unpacked"/deb/firebird3.0-server_*.deb) && dpkg-deb -x "$deb" "$unpacked"
 }
 
