@@ -21,35 +21,15 @@
 #include <vector>
 
 #include "entry_point_cases.hpp"
+#include "hex.hpp"
 
 namespace {
 
 using Bytes = std::string;
 using quelvar::cases::code_arity;
+using quelvar::cases::from_hex;
 using quelvar::cases::function_names;
-
-Bytes bytes_from_hex(const char* hex) {
-  Bytes out;
-  for (const char* p = hex; *p != '\0';) {
-    if (*p == ' ') {
-      ++p;
-      continue;
-    }
-    out.push_back(static_cast<char>(std::strtoul(std::string(p, 2).c_str(), nullptr, 16)));
-    p += 2;
-  }
-  return out;
-}
-
-std::string hex_of(const Bytes& bytes) {
-  std::string out;
-  char pair[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(pair, sizeof pair, "%02X", c);
-    out += pair;
-  }
-  return out;
-}
+using quelvar::cases::to_hex;
 
 // One call to make: function, argument (nullopt for SQL NULL), codes, result.
 struct Job {
@@ -63,8 +43,8 @@ struct Job {
 std::vector<Job> jobs_from_cases() {
   std::vector<Job> jobs;
   for (const auto& call : quelvar::cases::calls)
-    jobs.push_back({static_cast<int>(call.function), bytes_from_hex(call.input), call.code1, call.code2,
-                    bytes_from_hex(call.expected)});
+    jobs.push_back({static_cast<int>(call.function), from_hex(call.input), call.code1, call.code2,
+                    from_hex(call.expected)});
   for (const auto& call : quelvar::cases::null_calls)
     jobs.push_back({static_cast<int>(call.function), std::nullopt, call.code1, call.code2, std::nullopt});
   return jobs;
@@ -191,7 +171,7 @@ class Connection {
   std::array<Statement, 7> statements_;
 };
 
-std::string shown(const std::optional<Bytes>& value) { return value ? hex_of(*value) : "NULL"; }
+std::string shown(const std::optional<Bytes>& value) { return value ? to_hex(*value) : "NULL"; }
 
 struct Totals {
   std::atomic<long> calls{0};

@@ -16,13 +16,16 @@
 
 #include "cp1250_upper.hpp"
 #include "entry_point_cases.hpp"
+#include "hex.hpp"
 #include "ib_util_probe.hpp"
 
 namespace {
 
 using quelvar::cases::Call;
+using quelvar::cases::from_hex;
 using quelvar::cases::Function;
 using quelvar::cases::NullCall;
+using quelvar::cases::to_hex;
 using Bytes = std::string;
 
 constexpr int function_count = 7;
@@ -38,29 +41,6 @@ bool check(bool ok, const std::string& what) {
     std::printf("FAIL %s\n", what.c_str());
   }
   return ok;
-}
-
-Bytes from_hex(const char* hex) {
-  Bytes bytes;
-  for (const char* p = hex; *p != '\0';) {
-    if (*p == ' ') {
-      ++p;
-      continue;
-    }
-    bytes.push_back(static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16)));
-    p += 2;
-  }
-  return bytes;
-}
-
-std::string to_hex(const Bytes& bytes) {
-  std::string hex;
-  char pair[4];
-  for (const char c : bytes) {
-    std::snprintf(pair, sizeof pair, "%s%02X", hex.empty() ? "" : " ", static_cast<unsigned char>(c));
-    hex += pair;
-  }
-  return hex;
 }
 
 std::string hex_byte(unsigned value) {
