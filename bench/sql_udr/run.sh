@@ -20,10 +20,11 @@ rows=${BENCH_ROWS:-1000000}
 runs=${BENCH_RUNS:-5}
 work=$build/sql-udr-bench
 modules=$build/src
+udr_modules=$build/udr
 
 source "$root/scripts/firebird-env.sh"
 rm -rf "$work" && mkdir -p "$work"
-firebird_env_setup "$work/firebird" "$modules" "$modules"
+firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
 isql() { isql-fb -q -bail "$@"; }
 
 # "Příliš žluťoučký kůň úpěl ďábelské ódy" in Windows-1250, then a number.

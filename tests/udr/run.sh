@@ -20,6 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd) || exit 2
 modules=$build/src
+udr_modules=$build/udr
 work=$build/udr-migration
 source "$root/scripts/firebird-env.sh"
 
@@ -101,8 +102,8 @@ drop_script() {
 echo "UDR module and migration, modules from $modules"
 rm -rf "$work" && mkdir -p "$work/no-modules" || exit 1
 setup() {
-  firebird_env_setup "$work/both" "$modules" "$modules" &&
-    firebird_env_setup "$work/udr-only" "$work/no-modules" "$modules" &&
+  firebird_env_setup "$work/both" "$modules" "$udr_modules" &&
+    firebird_env_setup "$work/udr-only" "$work/no-modules" "$udr_modules" &&
     firebird_env_setup "$work/legacy-only" "$modules"
 }
 check setup setup
