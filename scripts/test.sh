@@ -54,11 +54,11 @@ step "unit tests, ASan+UBSan" ctest_in asan
 step "threaded tests, TSan" ctest_in tsan -L threads
 step "fuzzer, 60 s" tests/fuzz/run.sh 60
 step "Windows DLLs, 64- and 32-bit, under wine" scripts/windows.sh
-step "SQL end-to-end, UDF" tests/sql/run.sh build/default sql/quelvar_udf.sql
-step "server under load, UDF" tests/load/run.sh build/default sql/quelvar_udf.sql
-step "SQL end-to-end, UDR" tests/sql/run.sh build/default sql/quelvar_udr.sql
+step "SQL end-to-end, UDF" tests/sql/run.sh build/default build/default/sql/quelvar_udf.sql
+step "server under load, UDF" tests/load/run.sh build/default build/default/sql/quelvar_udf.sql
+step "SQL end-to-end, UDR" tests/sql/run.sh build/default build/default/sql/quelvar_udr.sql
 step "SQL results, UDF and UDR byte for byte" tests/sql/compare.sh build/default/sql-e2e/quelvar_udf build/default/sql-e2e/quelvar_udr
-step "server under load, UDR" tests/load/run.sh build/default sql/quelvar_udr.sql
+step "server under load, UDR" tests/load/run.sh build/default build/default/sql/quelvar_udr.sql
 step "UDR declarations and migration" tests/udr/run.sh build/default
 step "benchmarks build and a short run" scripts/bench.sh --quick
 

@@ -52,10 +52,10 @@ same_snapshot() { diff -u "$here/dependents.expected" <(snapshot "$1"); }
 functions() { isql -i "$here/functions.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
 
 legacy_database() {
-  new_database "$1" "$root/sql/quelvar_udf.sql" "$here/dependents.sql" && same_snapshot "$1"
+  new_database "$1" "$build/sql/quelvar_udf.sql" "$here/dependents.sql" && same_snapshot "$1"
 }
 
-migrate() { isql -b -i "$root/sql/quelvar_udf_to_udr.sql" "$1"; }
+migrate() { isql -b -i "$build/sql/quelvar_udf_to_udr.sql" "$1"; }
 
 # One more row through the trigger and the index, by the UDR alone.
 insert_and_find() {
@@ -70,7 +70,7 @@ SQL
 }
 
 same_declarations_as_script() {
-  new_database "$work/declared.fdb" "$root/sql/quelvar_udr.sql" &&
+  new_database "$work/declared.fdb" "$build/sql/quelvar_udr.sql" &&
     diff -u <(functions "$work/declared.fdb") <(functions "$1")
 }
 
@@ -88,14 +88,14 @@ migration_refused() {
 }
 
 refused_declarations() {
-  new_database "$work/refused-shapes.fdb" "$root/sql/quelvar_udr.sql" &&
+  new_database "$work/refused-shapes.fdb" "$build/sql/quelvar_udr.sql" &&
     diff -u "$here/refused.expected" <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 |
       grep -v '^After line' | sed 's/ *$//' | grep -v '^$')
 }
 
 drop_script() {
-  new_database "$work/dropped.fdb" "$root/sql/quelvar_udr.sql" &&
-    isql -b -i "$root/sql/quelvar_udr_drop.sql" "$work/dropped.fdb" &&
+  new_database "$work/dropped.fdb" "$build/sql/quelvar_udr.sql" &&
+    isql -b -i "$build/sql/quelvar_udr_drop.sql" "$work/dropped.fdb" &&
     [ -z "$(functions "$work/dropped.fdb")" ]
 }
 
