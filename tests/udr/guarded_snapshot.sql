@@ -10,6 +10,7 @@ SELECT 'doc_upper ' || id FROM doc
 WHERE CAST(LEFT(cs_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE) = x'8E4C558D4F55C84BDD204BD9D2' ORDER BY id;
 SELECT 'item_code ' || id FROM item WHERE CAST(cs_upper(code) AS VARCHAR(6) CHARACTER SET NONE) = x'C1C8';
 SELECT 'item_code ' || id FROM item WHERE CAST(cs_upper(code) AS VARCHAR(6) CHARACTER SET NONE) = x'C1C84142C1C8';
+SELECT 'tag_key ' || id FROM "Tag ""list""" WHERE search.tag_key("Word") = x'8E4C558D4F55C84BDD';
 SET PLAN OFF;
 /* Every index active, nothing left of the migration's checks, and the
    functions still answer on every row. */

@@ -147,6 +147,15 @@ refused_changed_key() {
       "index DOC_UPPER of table DOC: its keys would change"
 }
 
+# The same through the package, with the indexes it would meet first gone.
+refused_changed_package_key() {
+  local db=$work/changed-package-key.fdb
+  shortened_copy "$work/guarded.fdb" "$db" &&
+    echo "DROP INDEX doc_upper; DROP INDEX item_code; COMMIT;" | isql -b "$db" &&
+    ! isql -b -i "$work/changed-key.sql" "$db" >"$db.out" 2>&1 && cat "$db.out" &&
+    grep -qF 'index Tag key of table Tag "list": its keys would change' "$db.out"
+}
+
 guarded_migration() {
   shortened_copy "$work/guarded.fdb" "$work/guarding.fdb" &&
     migrate "$work/guarding.fdb" && same_guarded "$work/guarding.fdb" &&
@@ -198,6 +207,7 @@ check drop_script in_root udr-only drop_script
 check guarded_database in_root both guarded_database "$work/guarded.fdb"
 check refused_long_value in_root both refused_long_value
 check refused_changed_key in_root both refused_changed_key
+check refused_changed_package_key in_root both refused_changed_package_key
 check guarded_migration in_root both guarded_migration
 check guarded_restore in_root udr-only guarded_restore
 check udf_access in_root both udf_access
