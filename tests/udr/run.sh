@@ -153,7 +153,8 @@ refused_changed_package_key() {
   shortened_copy "$work/guarded.fdb" "$db" &&
     echo "DROP INDEX doc_upper; DROP INDEX item_code; COMMIT;" | isql -b "$db" &&
     ! isql -b -i "$work/changed-key.sql" "$db" >"$db.out" 2>&1 && cat "$db.out" &&
-    grep -qF 'index Tag key of table Tag "list": its keys would change' "$db.out"
+    grep -qF 'index Tag key of table Tag "list": its keys would change' "$db.out" &&
+    diff -u <(functions "$work/guarded.fdb") <(functions "$db")
 }
 
 guarded_migration() {
