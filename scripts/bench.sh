@@ -25,13 +25,13 @@ fi
 # Declaration sets to measure: a declaration script and its query list
 # (lines "label|expression|twin", see bench/sql_bench.cpp). Add a pair here
 # to measure another set of functions beside quelvar_udf's.
+dir=build/bench
 sql_sets=(
-  "sql/quelvar_udf.sql bench/sql/quelvar_udf.queries"
+  "$dir/sql/quelvar_udf.sql bench/sql/quelvar_udf.queries"
 )
 
 scripts/install-deps.sh build firebird bench udr
 
-dir=build/bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELVAR_SANITIZE= \
   -DQUELVAR_BUILD_TESTS=OFF -DQUELVAR_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$dir" --target quelvar_bench quelvar_sql_bench quelvar_udr >&2
@@ -46,15 +46,15 @@ echo "=== SQL in embedded Firebird"
 # shellcheck source=firebird-env.sh
 source scripts/firebird-env.sh
 firebird_env_setup "$dir/fbroot" "$dir/src"
-sql_dir=$root/$dir/sql
+sql_dir=$root/$dir/sql-bench
 database=$sql_dir/bench.fdb
 mkdir -p "$sql_dir"
 rm -f "$database"
 echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET WIN1250;" | isql-fb -q -user SYSDBA
 
 # The identity UDF is declared with the same string length as the module.
-length=$(grep -o 'CSTRING([0-9]*) CHARACTER SET NONE NULL' sql/quelvar_udf.sql | sed -n '1s/ .*//; 1s/[^0-9]//gp')
-[ -n "$length" ] || { echo "bench.sh: no CSTRING(n) in sql/quelvar_udf.sql" >&2; exit 1; }
+length=$(grep -o 'CSTRING([0-9]*) CHARACTER SET NONE NULL' "$dir/sql/quelvar_udf.sql" | sed -n '1s/ .*//; 1s/[^0-9]//gp')
+[ -n "$length" ] || { echo "bench.sh: no CSTRING(n) in $dir/sql/quelvar_udf.sql" >&2; exit 1; }
 sed "s/@LENGTH@/$length/g" bench/sql/identity_udf.sql.in >"$sql_dir/identity_udf.sql"
 isql-fb -q -bail -user SYSDBA -i "$sql_dir/identity_udf.sql" "$database"
 

@@ -18,7 +18,7 @@ firebird_env_setup "$dir/firebird" "$dir/src"
 database=$(pwd)/$dir/demo.fdb
 rm -f "$database"
 echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b
-isql-fb -q -b -i sql/quelvar_udf.sql "$database"
+isql-fb -q -b -i "$dir/sql/quelvar_udf.sql" "$database" >/dev/null
 
 echo "quelvar_udf in Firebird $(isql-fb -z -q </dev/null 2>/dev/null | sed -n 's/.*V\([0-9.]*\).*/\1/p' | head -n 1), database $dir/demo.fdb"
 echo "Each block: a sentence as held in one encoding (s), then what the functions give."

@@ -55,12 +55,21 @@ step "threaded tests, TSan" ctest_in tsan -L threads
 step "unit tests, portable byte loop only" ctest_in portable
 step "fuzzer, 60 s" tests/fuzz/run.sh 60
 step "Windows DLLs, 64- and 32-bit, under wine" scripts/windows.sh
-step "SQL end-to-end, UDF" tests/sql/run.sh build/default sql/quelvar_udf.sql
-step "server under load, UDF" tests/load/run.sh build/default sql/quelvar_udf.sql
-step "SQL end-to-end, UDR" tests/sql/run.sh build/default sql/quelvar_udr.sql
+step "SQL end-to-end, UDF" tests/sql/run.sh build/default build/default/sql/quelvar_udf.sql
+step "server under load, UDF" tests/load/run.sh build/default build/default/sql/quelvar_udf.sql
+step "SQL end-to-end, UDR" tests/sql/run.sh build/default build/default/sql/quelvar_udr.sql
 step "SQL results, UDF and UDR byte for byte" tests/sql/compare.sh build/default/sql-e2e/quelvar_udf build/default/sql-e2e/quelvar_udr
-step "server under load, UDR" tests/load/run.sh build/default sql/quelvar_udr.sql
+step "server under load, UDR" tests/load/run.sh build/default build/default/sql/quelvar_udr.sql
 step "UDR declarations and migration" tests/udr/run.sh build/default
+# The UDR scripts take their one text length from the build: both declare
+# another one alike, and the migration's checks go by it.
+udr_length_build() {
+  local dir=build/udr-length
+  cmake -S . -B "$dir" -G Ninja -DQUELVAR_UDR_TEXT_LENGTH=100 -DQUELVAR_BUILD_TESTS=OFF >/dev/null &&
+    cmake --build "$dir" --target quelvar_udf quelvar_udr &&
+    tests/udr/run.sh "$dir"
+}
+step "UDR declarations and migration, declared length 100" udr_length_build
 step "benchmarks build and a short run" scripts/bench.sh --quick
 
 echo

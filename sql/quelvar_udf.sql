@@ -41,11 +41,9 @@
  *   own, so any VARCHAR column fits, and so does every result on its way to
  *   the client (the engine describes a result of CSTRING(32767), the longest
  *   it would declare, as VARCHAR(32765) and cannot send longer ones). A longer
- *   value fails with SQLSTATE 22001 "string right truncation". Measured on
- *   Debian 12's Firebird 3.0.11, embedded, 200,000 rows of 32-byte text
- *   through cs_out: about 7 us a call for every length from CSTRING(64) to
- *   CSTRING(16383), and at most about 1 us more at CSTRING(32767), within the
- *   run-to-run noise; a large declared length costs nothing that matters.
+ *   value fails with SQLSTATE 22001 "string right truncation". Unlike a
+ *   UDR's, a legacy call costs no more for a larger declared length (the
+ *   README has the figures).
  * - A bare parameter marker is described to the client as CHAR(32765), so
  *   the value would arrive padded with spaces. Write CAST(? AS VARCHAR(n)):
  *       SELECT cs_out(CAST(? AS VARCHAR(200))) FROM rdb$database
@@ -131,3 +129,13 @@ DECLARE EXTERNAL FUNCTION cs_out
   ENTRY_POINT 'cs_out' MODULE_NAME 'quelvar_udf';
 
 COMMIT;
+
+/*
+ * The module answers: a known value through one function. The declarations
+ * above succeed even where the engine cannot load the module; the call here
+ * fails then (a non-zero exit under isql -b), so that the script, not the
+ * first query, tells.
+ */
+SET HEADING OFF;
+SELECT IIF(cs_out(x'9E6C759D6F75E86BFD') = 'zlutoucky', 'quelvar_udf answers', 1 / 0) FROM rdb$database;
+SET HEADING ON;

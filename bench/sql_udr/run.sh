@@ -62,8 +62,8 @@ if $lengths; then
   done >"$work/lengths.sql"
 fi
 
-new_database "$work/udf.fdb" "$root/sql/quelvar_udf.sql"
-new_database "$work/udr.fdb" "$root/sql/quelvar_udr.sql"
+new_database "$work/udf.fdb" "$build/sql/quelvar_udf.sql"
+new_database "$work/udr.fdb" "$build/sql/quelvar_udr.sql"
 ! $lengths || isql -i "$work/lengths.sql" "$work/udr.fdb"
 
 # One line per query: its elapsed seconds, as isql's statistics give them.

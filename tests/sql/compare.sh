@@ -10,6 +10,6 @@ a=$1 b=$2
 if cmp -s "$a" "$b"; then
   echo "same results: $(wc -l <"$a") calls"
 else
-  diff "$a" "$b" | head -n 20
+  { diff "$a" "$b" || true; } | head -n 20
   exit 1
 fi

@@ -73,16 +73,18 @@ run_truncation() {
   fi
 }
 
-# The module missing from the module directory: the engine's own error, as
-# recorded in missing_module.<script name>.expected (WORK for the work
-# directory, which a UDR error names).
+# The module missing from the module directory: the declaration script
+# fails at its own check, then a query fails too, each with the engine's own
+# error, as recorded in missing_module.<script name>.expected (WORK for the
+# work directory, which a UDR error names).
 run_missing_module() {
   local out=$work/out/missing_module.out expected=$here/missing_module.$kind.expected
   (
     firebird_env_setup "$work/firebird-empty" "$work/empty-modules" "$work/empty-modules" &&
-      new_database "$work/missing.fdb" &&
-      isql -b -i "$declaration" "$work/missing.fdb" &&
-      isql -i "$here/missing_module.sql" "$work/missing.fdb"
+      new_database "$work/missing.fdb" || exit 1
+    isql -b -i "$declaration" "$work/missing.fdb"
+    echo "declaration script: exit status $?"
+    isql -i "$here/missing_module.sql" "$work/missing.fdb"
   ) 2>&1 | grep -v '^After line' | sed -e 's/ *$//' -e "s|$work|WORK|g" | grep -v '^$' >"$out"
   if [ -f "$expected" ] && diff -u "$expected" "$out" >"$out.diff"; then
     report missing_module ok

@@ -11,7 +11,19 @@
 # - a migrated database declares the functions exactly as quelvar_udr.sql
 #   does, and survives a backup and restore;
 # - without the UDR module the script fails and changes nothing;
-# - quelvar_udr_drop.sql removes what quelvar_udr.sql declared.
+# - quelvar_udr_drop.sql removes what quelvar_udr.sql declared;
+# and the migration's checks, on a database whose indexes it must refuse to
+# move (guarded.sql), each refusal naming the index and changing nothing:
+# - a stored value longer than the UDR declarations take;
+# - keys that the UDR functions would compute otherwise (a migration script
+#   made to declare cs_upper by another entry point);
+# - with the value shortened the migration succeeds, and the database comes
+#   back from gbak -b and gbak -c online with every index active.
+#   (The index over an OCTETS CHAR(n) column, padded with 0x00 bytes, needs
+#   the UDR module to stop at the first 0x00 as the legacy module does.)
+# And the UDR module is in no directory that legacy UDFs load from: a
+# legacy declaration of it fails with the engine's error, the attachment
+# goes on (udf_access.expected).
 #
 #   tests/udr/run.sh BUILD_DIR
 set -uo pipefail
@@ -22,6 +34,8 @@ build=$(cd "$1" && pwd) || exit 2
 modules=$build/src
 udr_modules=$build/udr
 work=$build/udr-migration
+# The length the UDR scripts were built with.
+udr_length=$(sed -n 's/^CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\1/p' "$build/sql/quelvar_udr.sql")
 source "$root/scripts/firebird-env.sh"
 
 passed=0
@@ -52,10 +66,10 @@ same_snapshot() { diff -u "$here/dependents.expected" <(snapshot "$1"); }
 functions() { isql -i "$here/functions.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
 
 legacy_database() {
-  new_database "$1" "$root/sql/quelvar_udf.sql" "$here/dependents.sql" && same_snapshot "$1"
+  new_database "$1" "$build/sql/quelvar_udf.sql" "$here/dependents.sql" && same_snapshot "$1"
 }
 
-migrate() { isql -b -i "$root/sql/quelvar_udf_to_udr.sql" "$1"; }
+migrate() { isql -b -i "$build/sql/quelvar_udf_to_udr.sql" "$1"; }
 
 # One more row through the trigger and the index, by the UDR alone.
 insert_and_find() {
@@ -70,7 +84,7 @@ SQL
 }
 
 same_declarations_as_script() {
-  new_database "$work/declared.fdb" "$root/sql/quelvar_udr.sql" &&
+  new_database "$work/declared.fdb" "$build/sql/quelvar_udr.sql" &&
     diff -u <(functions "$work/declared.fdb") <(functions "$1")
 }
 
@@ -88,14 +102,89 @@ migration_refused() {
 }
 
 refused_declarations() {
-  new_database "$work/refused-shapes.fdb" "$root/sql/quelvar_udr.sql" &&
+  new_database "$work/refused-shapes.fdb" "$build/sql/quelvar_udr.sql" &&
     diff -u "$here/refused.expected" <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 |
       grep -v '^After line' | sed 's/ *$//' | grep -v '^$')
 }
 
+guarded() { isql -i "$here/guarded_snapshot.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
+same_guarded() { diff -u "$here/guarded.expected" <(guarded "$1"); }
+
+guarded_database() {
+  new_database "$1" "$build/sql/quelvar_udf.sql" "$here/guarded.sql" && same_guarded "$1"
+}
+
+shortened_copy() { # FROM TO: the long row cut to the UDR length
+  cp "$1" "$2" &&
+    echo "UPDATE doc SET body = LEFT(body, $udr_length) WHERE id = 2; COMMIT;" | isql -b "$2"
+}
+
+# MIGRATION-SCRIPT DATABASE MESSAGE: the script fails with MESSAGE and the
+# database is left with the legacy declarations and what they computed.
+refused_unchanged() {
+  local before=$work/refused-before.fdb
+  cp "$2" "$before" || return 1
+  ! isql -b -i "$1" "$2" >"$2.out" 2>&1 || { cat "$2.out"; return 1; }
+  cat "$2.out"
+  grep -qF -- "$3" "$2.out" &&
+    diff -u <(functions "$before") <(functions "$2") && same_guarded "$2"
+}
+
+refused_long_value() {
+  cp "$work/guarded.fdb" "$work/long-value.fdb" &&
+    refused_unchanged "$build/sql/quelvar_udf_to_udr.sql" "$work/long-value.fdb" \
+      "index DOC_SEARCH of table DOC: the UDR functions cannot compute it for every stored row (SQLSTATE 22001"
+}
+
+# No value makes the two modules differ (the README promises they don't), so
+# a migration script declares cs_upper by cs_out_upper's entry point.
+refused_changed_key() {
+  sed "s/'quelvar_udr!cs_upper'/'quelvar_udr!cs_out_upper'/" "$build/sql/quelvar_udf_to_udr.sql" \
+    >"$work/changed-key.sql" &&
+    ! cmp -s "$build/sql/quelvar_udf_to_udr.sql" "$work/changed-key.sql" &&
+    shortened_copy "$work/guarded.fdb" "$work/changed-key.fdb" &&
+    refused_unchanged "$work/changed-key.sql" "$work/changed-key.fdb" \
+      "index DOC_UPPER of table DOC: its keys would change"
+}
+
+# The same through the package, with the indexes it would meet first gone.
+refused_changed_package_key() {
+  local db=$work/changed-package-key.fdb
+  shortened_copy "$work/guarded.fdb" "$db" &&
+    echo "DROP INDEX doc_upper; DROP INDEX item_code; COMMIT;" | isql -b "$db" &&
+    ! isql -b -i "$work/changed-key.sql" "$db" >"$db.out" 2>&1 && cat "$db.out" &&
+    grep -qF 'index Tag key of table Tag "list": its keys would change' "$db.out" &&
+    diff -u <(functions "$work/guarded.fdb") <(functions "$db")
+}
+
+guarded_migration() {
+  shortened_copy "$work/guarded.fdb" "$work/guarding.fdb" &&
+    migrate "$work/guarding.fdb" && same_guarded "$work/guarding.fdb" &&
+    mv "$work/guarding.fdb" "$work/guarded-migrated.fdb"
+}
+
+# A full restore builds every index anew; gbak fails when one cannot be
+# activated, and the database would then be left offline.
+guarded_restore() {
+  rm -f "$work/guarded.fbk" "$work/guarded-restored.fdb"
+  gbak -b "$work/guarded-migrated.fdb" "$work/guarded.fbk" &&
+    gbak -c "$work/guarded.fbk" "$work/guarded-restored.fdb" &&
+    isql -b "$work/guarded-restored.fdb" <<<"SET LIST ON; SELECT mon\$shutdown_mode FROM mon\$database;" |
+    grep -q 'MON\$SHUTDOWN_MODE *0' &&
+    same_guarded "$work/guarded-restored.fdb"
+}
+
+# The UDR module declared as a legacy UDF, in the root with both modules.
+udf_access() {
+  [ -z "$(find "$modules" -name 'libquelvar_udr.*')" ] || { echo "a UDR module in $modules"; return 1; }
+  new_database "$work/udf-access.fdb" "$build/sql/quelvar_udf.sql" &&
+    diff -u "$here/udf_access.expected" <(isql -i "$here/udf_access.sql" "$work/udf-access.fdb" 2>&1 |
+      grep -v '^After line' | sed 's/ *$//' | grep -v '^$')
+}
+
 drop_script() {
-  new_database "$work/dropped.fdb" "$root/sql/quelvar_udr.sql" &&
-    isql -b -i "$root/sql/quelvar_udr_drop.sql" "$work/dropped.fdb" &&
+  new_database "$work/dropped.fdb" "$build/sql/quelvar_udr.sql" &&
+    isql -b -i "$build/sql/quelvar_udr_drop.sql" "$work/dropped.fdb" &&
     [ -z "$(functions "$work/dropped.fdb")" ]
 }
 
@@ -116,5 +205,12 @@ check same_declarations_as_script in_root udr-only same_declarations_as_script "
 check backup_and_restore in_root udr-only backup_and_restore "$work/migrated.fdb"
 check dependents_call_udr in_root udr-only insert_and_find "$work/migrated.fdb"
 check drop_script in_root udr-only drop_script
+check guarded_database in_root both guarded_database "$work/guarded.fdb"
+check refused_long_value in_root both refused_long_value
+check refused_changed_key in_root both refused_changed_key
+check refused_changed_package_key in_root both refused_changed_package_key
+check guarded_migration in_root both guarded_migration
+check guarded_restore in_root udr-only guarded_restore
+check udf_access in_root both udf_access
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
