@@ -1,5 +1,6 @@
 // The seven functions as UDRs of the module quelvar_udr, declared by
-// quelvar_udr.sql. Each block only reads the engine's messages and hands the
+// quelvar_udr.sql (from sql/quelvar_udr.sql.in, with the text length the
+// build sets). Each block only reads the engine's messages and hands the
 // text and codes to the same description of the function that the legacy
 // module calls (sql_functions.hpp), so the two give the same bytes: NULL text
 // gives NULL, a NULL or out-of-range code means the plain row, the text ends
