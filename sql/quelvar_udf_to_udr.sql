@@ -56,4 +56,13 @@ ALTER FUNCTION cs_out (s VARCHAR(2000) CHARACTER SET NONE)
   RETURNS VARCHAR(2000) CHARACTER SET NONE
   EXTERNAL NAME 'quelvar_udr!cs_out' ENGINE UDR;
 
+/* ---- cs_detect ------------------------------------------------------- */
+/* The UDR module's eighth function, which the legacy module lacks, made in
+   the same transaction, so that the database ends as quelvar_udr.sql leaves
+   one. */
+CREATE FUNCTION cs_detect (s VARCHAR(2000) CHARACTER SET NONE)
+  RETURNS INTEGER
+  EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
+/* ---- end of cs_detect ------------------------------------------------ */
+
 COMMIT;

@@ -122,3 +122,23 @@ CREATE FUNCTION cs_out (s VARCHAR(2000) CHARACTER SET NONE)
   EXTERNAL NAME 'quelvar_udr!cs_out' ENGINE UDR;
 
 COMMIT;
+
+/* ---- cs_detect ------------------------------------------------------- */
+/*
+ * cs_detect(s): the code under which s most plausibly reads as Czech text,
+ * one of 1, 2, 4, 5, 6, 7, so that cs_convert(s, cs_detect(s), 4) gives the
+ * Windows-1250 text. Each code's reading of the bytes is scored by a model of
+ * Czech letter pairs; where the readings score the same, 4 wins, then 7, 6,
+ * 5, 2, 1. A value of ASCII bytes only, '' among them, gives 4, and so does
+ * one whose bytes read alike in every code. NULL gives NULL.
+ * The argument is declared as for the other functions; the module refuses a
+ * declaration whose text is not VARCHAR in NONE or OCTETS or whose result is
+ * not INTEGER.
+ * Example: cs_detect(x'A76C759C6F759F6BEC') = 6 (žluťoučký in CP852).
+ */
+CREATE FUNCTION cs_detect (s VARCHAR(2000) CHARACTER SET NONE)
+  RETURNS INTEGER
+  EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
+
+COMMIT;
+/* ---- end of cs_detect ------------------------------------------------ */

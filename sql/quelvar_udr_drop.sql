@@ -12,3 +12,8 @@ DROP FUNCTION cs_upper;
 DROP FUNCTION cs_out_upper;
 DROP FUNCTION cs_out;
 COMMIT;
+
+/* ---- cs_detect ------------------------------------------------------- */
+DROP FUNCTION cs_detect;
+COMMIT;
+/* ---- end of cs_detect ------------------------------------------------ */
