@@ -90,6 +90,11 @@ bool is_czech_fortune_file(const std::filesystem::directory_entry& entry) {
 
 }  // namespace
 
+std::optional<std::string> to_windows_1250(const std::string& utf8) {
+  static const ToWindows1250 convert;
+  return convert(utf8);
+}
+
 bool is_held_out(std::string_view utf8_text) { return fnv1a(utf8_text) % 4 == 0; }
 
 std::vector<Fortune> read_fortunes(const std::filesystem::path& dir) {
@@ -100,7 +105,6 @@ std::vector<Fortune> read_fortunes(const std::filesystem::path& dir) {
   std::sort(files.begin(), files.end());
   if (files.empty()) throw std::runtime_error("no fortune files in " + dir.string());
 
-  const ToWindows1250 to_windows_1250;
   std::vector<Fortune> fortunes;
   for (const auto& path : files) {
     std::ifstream file(path, std::ios::binary);

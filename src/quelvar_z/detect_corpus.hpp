@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ struct Fortune {
   std::string windows_1250;  // lines joined by single spaces, attributions left out
   bool held_out = false;
 };
+
+// UTF-8 text in Windows-1250 (glibc iconv); nothing where a character has
+// no Windows-1250 byte. One thread at a time.
+std::optional<std::string> to_windows_1250(const std::string& utf8);
 
 // One in four fortunes is held out of the model.
 bool is_held_out(std::string_view utf8_text);
