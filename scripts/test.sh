@@ -60,6 +60,7 @@ step "SQL end-to-end, UDR" tests/sql/run.sh build/default sql/quelvar_udr.sql
 step "SQL results, UDF and UDR byte for byte" tests/sql/compare.sh build/default/sql-e2e/quelvar_udf build/default/sql-e2e/quelvar_udr
 step "server under load, UDR" tests/load/run.sh build/default sql/quelvar_udr.sql
 step "UDR declarations and migration" tests/udr/run.sh build/default
+step "cs_detect in SQL and the repair walk-through" tests/udr/detect.sh build/default sql/quelvar_udr.sql
 step "benchmarks build and a short run" scripts/bench.sh --quick
 
 echo
