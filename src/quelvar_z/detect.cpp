@@ -48,6 +48,11 @@ constexpr auto telling = [] {
 
 using Scores = std::array<std::int32_t, candidate_count>;
 
+// Tables to repair hold mostly Windows-1250 rows, and a wrong repair of a
+// good row costs more than a missed one: code 4 starts one bit ahead, as if
+// twice as likely as any other code before the bytes are read.
+constexpr Scores prior = {score_scale, 0, 0, 0, 0, 0};
+
 void add_pair(Scores& scores, Byte previous, Byte next) noexcept {
   for (std::size_t i = 0; i < candidate_count; ++i) {
     scores[i] += model::pair_scores[readings[i].as_previous[previous] + readings[i].as_next[next]];
@@ -84,7 +89,7 @@ bool is_ascii(const Byte* s, std::size_t n) noexcept {
 // its first byte is scored without a context and its end not at all.
 EncodingCode cs_detect(const Byte* s, std::size_t n) noexcept {
   if (is_ascii(s, n)) return candidate_codes[0];
-  Scores scores{};
+  Scores scores = prior;
   Byte previous = s[0];
   bool previous_telling = telling[previous];
   if (previous_telling) add_first(scores, previous);
