@@ -1,9 +1,10 @@
 // Build-time generator of the detector's model: counts, over the fortunes
 // of fortunes-cs that are not held out, how often each symbol follows each
-// other in Windows-1250 text, and writes the log-probabilities as integer
-// constants into a header.
+// other in Windows-1250 text, and writes into a header, as integer
+// constants, what each pair of bytes scores under each candidate code.
 //
 //   detect_model_gen FORTUNE_DIR OUTPUT_HEADER
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -11,14 +12,17 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "detect_corpus.hpp"
 #include "detect_model_shape.hpp"
 #include "detect_symbols.hpp"
+#include "letter_table.hpp"
 
 namespace {
 
 using namespace quelvar::detect;
+using quelvar::Byte;
 
 template <std::size_t Rows, std::size_t Columns>
 using Counts = std::array<std::array<double, Columns>, Rows>;
@@ -90,27 +94,76 @@ double probability(const PairCounts& counts, Symbol next) {
   return (counts.singles[next] + add) / (total(counts.singles) + add * symbol_count);
 }
 
-PairScore score_of(double probability) {
-  return static_cast<PairScore>(std::lround(score_scale * std::log2(probability)));
+int score_of(double probability) {
+  return static_cast<int>(std::lround(score_scale * std::log2(probability)));
+}
+
+// Bytes that every candidate reads alike make one class, so that the tables
+// hold a row per class, not per byte.
+struct ByteClasses {
+  std::array<std::size_t, 256> of_byte{};
+  std::vector<Readings> readings;
+
+  ByteClasses() {
+    for (std::size_t c = 0; c < 256; ++c) {
+      const Readings byte_readings = readings_of(static_cast<Byte>(c));
+      const auto found = std::find(readings.begin(), readings.end(), byte_readings);
+      of_byte[c] = static_cast<std::size_t>(found - readings.begin());
+      if (found == readings.end()) readings.push_back(byte_readings);
+    }
+  }
+};
+
+template <typename ScoreOf>
+LaneScores relative_to_best(ScoreOf score_of_candidate) {
+  std::array<int, candidate_count> scores{};
+  for (std::size_t i = 0; i < candidate_count; ++i) scores[i] = score_of_candidate(i);
+  const int best = *std::max_element(scores.begin(), scores.end());
+  LaneScores entry{};
+  for (std::size_t i = 0; i < candidate_count; ++i) {
+    entry.lane[i] = static_cast<std::int16_t>(std::max(scores[i] - best, lowest_entry));
+  }
+  return entry;
+}
+
+void write_entry(const LaneScores& entry, std::ostream& out) {
+  out << "{{";
+  for (const auto score : entry.lane) out << score << ',';
+  out << "}},";
 }
 
 void write_header(const PairCounts& counts, std::ostream& out) {
+  const ByteClasses classes;
+  const std::size_t class_count = classes.readings.size();
   out << "// Generated at build time by detect_model_gen from fortunes-cs: do not edit.\n"
          "#pragma once\n\n#include <array>\n#include <cstddef>\n#include <cstdint>\n\n"
          "#include \"detect_model_shape.hpp\"\n\n"
          "namespace quelvar::detect::model {\n\n"
       << "inline constexpr std::size_t training_fortunes = " << counts.fortunes << ";\n"
       << "inline constexpr std::size_t training_bytes = " << counts.bytes << ";\n\n"
-      << "// round(" << score_scale << " * log2 P(first symbol)).\n"
-      << "inline constexpr std::array<PairScore, symbol_count> first_scores = {\n   ";
-  for (Symbol next = 0; next < symbol_count; ++next) out << ' ' << score_of(probability(counts, next)) << ',';
-  out << "\n};\n\n"
-      << "// round(" << score_scale << " * log2 P(next | previous)), previous * symbol_count + next.\n"
-      << "inline constexpr std::array<PairScore, symbol_count * symbol_count> pair_scores = {\n";
-  for (Symbol previous = 0; previous < symbol_count; ++previous) {
-    out << "   ";
-    for (Symbol next = 0; next < symbol_count; ++next) {
-      out << ' ' << score_of(probability(counts, previous, next)) << ',';
+      << "inline constexpr std::size_t class_count = " << class_count << ";\n"
+      << "inline constexpr std::array<std::uint8_t, 256> byte_class = {";
+  for (const auto k : classes.of_byte) out << k << ',';
+  out << "};\n\n"
+      << "// The first byte of a value, by its class: round(" << score_scale
+      << " * log2 P(symbol)) for each candidate, less the best.\n"
+      << "inline constexpr LaneScores first_entries[class_count] = {\n";
+  for (std::size_t k = 0; k < class_count; ++k) {
+    write_entry(relative_to_best(
+                    [&](std::size_t i) { return score_of(probability(counts, classes.readings[k][i])); }),
+                out);
+    out << '\n';
+  }
+  out << "};\n\n"
+      << "// A pair of bytes, at previous class * class_count + next class: round(" << score_scale
+      << " * log2 P(next | previous)) for each candidate, less the best.\n"
+      << "inline constexpr LaneScores pair_entries[class_count * class_count] = {\n";
+  for (std::size_t p = 0; p < class_count; ++p) {
+    for (std::size_t n = 0; n < class_count; ++n) {
+      write_entry(relative_to_best([&](std::size_t i) {
+                    return score_of(probability(counts, classes.readings[p][i], classes.readings[n][i]));
+                  }),
+                  out);
     }
     out << '\n';
   }
