@@ -4,9 +4,11 @@
 #   (detect_eval, see eval.cpp);
 # - its cost per row in embedded Firebird against a trivial UDR of the same
 #   declaration (trivial_udr.cpp): SELECT SUM(f(txt)) over a table of Czech
-#   sentences in the six codes (WIN1250 column), runs interleaved, medians of
-#   elapsed time, also less the bare SELECT SUM(CHAR_LENGTH(txt)).
-# Run it on an otherwise idle machine: the times are wall-clock.
+#   sentences in the six codes (WIN1250 column), runs interleaved: medians of
+#   elapsed and CPU time, and the median of each run's ratio of cs_detect to
+#   the trivial UDR, whole and less the bare SELECT SUM(CHAR_LENGTH(txt)). A
+#   run's queries follow each other, so a slow spell of a shared machine
+#   tends to fall on all of them; still, run it on an idle machine.
 #
 #   bench/detect/run.sh BUILD_DIR    (built with -DQUELVAR_BUILD_BENCHMARKS=ON)
 # Environment: BENCH_ROWS (1000000), BENCH_RUNS (7).
@@ -55,35 +57,47 @@ SQL
 
 labels=(bare trivial cs_detect)
 queries=("SUM(CHAR_LENGTH(txt))" "SUM(bench_trivial_detect(txt))" "SUM(cs_detect(txt))")
-# One isql session per run; each run starts one query further on.
+# One isql session per run; each run starts one query further on. Lines of
+# $work/times: run, label, elapsed seconds, CPU seconds (user time, which is
+# all a UDR call takes: it makes no system call).
 for run in $(seq "$runs"); do
   {
     echo "SELECT SUM(cs_detect(txt)) FROM t ROWS 1000;"  # loads the modules before anything is timed
     echo "SET STATS ON;"
     for i in 0 1 2; do echo "SELECT ${queries[$(((run + i) % 3))]} FROM t;"; done
-  } | isql "$database" | sed -n 's/^Elapsed time= *\([0-9.]*\) sec$/\1/p' >"$work/runs/$run.raw"
+  } | isql "$database" | awk '/^Elapsed time=/ { e = $3 } /^Cpu = / { print e, $3 }' >"$work/runs/$run.raw"
   for i in 0 1 2; do
-    echo "${labels[$(((run + i) % 3))]} $(sed -n "$((i + 1))p" "$work/runs/$run.raw")"
+    echo "$run ${labels[$(((run + i) % 3))]} $(sed -n "$((i + 1))p" "$work/runs/$run.raw")"
   done >>"$work/times"
 done
 
-median() { # LABEL
-  awk -v label="$1" '$1 == label { print $2 }' "$work/times" | sort -g |
+# The median, over the runs, of an awk expression of a run's times (e, c:
+# arrays by label of its elapsed and CPU seconds).
+median() { # EXPRESSION
+  awk '{ e[$1, $2] = $3; c[$1, $2] = $4; if ($1 > last) last = $1 }
+    END { for (r = 1; r <= last; r++) {
+      bare_e = e[r, "bare"]; trivial_e = e[r, "trivial"]; detect_e = e[r, "cs_detect"]
+      bare_c = c[r, "bare"]; trivial_c = c[r, "trivial"]; detect_c = c[r, "cs_detect"]
+      print ('"$1"') } }' "$work/times" | sort -g |
     awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-bare=$(median bare)
-trivial=$(median trivial)
-detect=$(median cs_detect)
+per_row() { awk -v s="$1" -v rows="$rows" 'BEGIN { printf "%.3f", s * 1e6 / rows }'; }
+ratio() { # NUMERATOR DENOMINATOR, each an expression of one run
+  awk -v r="$(median "$2 > 0 ? ($1) / ($2) : 0")" 'BEGIN { printf "%.3f", r }'
+}
+
 echo
-echo "--- cs_detect in embedded Firebird: $rows rows, median of $runs interleaved runs, elapsed time"
-awk -v rows="$rows" -v bare="$bare" -v trivial="$trivial" -v detect="$detect" 'BEGIN {
-  us = 1e6 / rows
-  printf "%-32s %10s %16s\n", "query", "us/row", "us/row beyond bare"
-  printf "%-32s %10.3f\n", "SUM(CHAR_LENGTH(txt))", bare * us
-  printf "%-32s %10.3f %16.3f\n", "SUM(bench_trivial_detect(txt))", trivial * us, (trivial - bare) * us
-  printf "%-32s %10.3f %16.3f\n", "SUM(cs_detect(txt))", detect * us, (detect - bare) * us
-  whole = trivial > 0 ? detect / trivial : 0
-  beyond = trivial > bare ? (detect - bare) / (trivial - bare) : 0
-  printf "cs_detect / trivial UDR: %.3f per row, %.3f beyond the bare column (aim: at most 1.10): %s\n",
-    whole, beyond, (whole <= 1.10 && beyond <= 1.10) ? "met" : "NOT met"
-}'
+echo "--- cs_detect in embedded Firebird: $rows rows, $runs interleaved runs, medians"
+printf '%-40s %14s %14s\n' query "elapsed us/row" "CPU us/row"
+for i in 0 1 2; do
+  label=${labels[$i]}
+  [ "$label" = cs_detect ] && label=detect
+  printf '%-40s %14s %14s\n' "SELECT ${queries[$i]}" "$(per_row "$(median "${label}_e")")" \
+    "$(per_row "$(median "${label}_c")")"
+done
+whole=$(ratio detect_e trivial_e)
+beyond=$(ratio "detect_e - bare_e" "trivial_e - bare_e")
+beyond_cpu=$(ratio "detect_c - bare_c" "trivial_c - bare_c")
+verdict=$(awk -v a="$whole" -v b="$beyond" -v c="$beyond_cpu" 'BEGIN { print (a <= 1.10 && b <= 1.10 && c <= 1.10) ? "met" : "NOT met" }')
+echo "cs_detect / trivial UDR, the median of each run's ratio: $whole per row, $beyond beyond the bare column;"
+echo "in CPU time $beyond_cpu beyond the bare column (aim: at most 1.10): $verdict"
