@@ -18,7 +18,10 @@ build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 rows=${BENCH_ROWS:-1000000}
 runs=${BENCH_RUNS:-7}
 work=$build/detect-bench
-udr_dir=$(dirname "$(find "$build" -name libquelvar_udr.so -not -path '*/detect-bench/*' | head -n 1)")
+module=$(find "$build" -name libquelvar_udr.so -not -path '*/detect-bench/*' | head -n 1)
+[ -n "$module" ] || { echo "run.sh: no libquelvar_udr.so in $build: build the target quelvar_udr" >&2; exit 1; }
+udr_dir=$(dirname "$module")
+[ -f "$udr_dir/libquelvar_bench_trivial_udr.so" ] || { echo "run.sh: build quelvar_bench_trivial_udr" >&2; exit 1; }
 declaration=$build/sql/quelvar_udr.sql
 [ -f "$declaration" ] || declaration=$root/sql/quelvar_udr.sql
 
