@@ -2,7 +2,7 @@
 // most plausibly reads as Czech text. NULL gives NULL. Its declaration is the
 // block below; sql/quelvar_udr.sql declares it.
 #include <cstring>
-#include <optional>
+#include <memory>
 
 #define FB_UDR_STATUS_TYPE ::Firebird::ThrowStatusWrapper
 #include <firebird/UdrCppEngine.h>
@@ -13,6 +13,11 @@ namespace {
 
 using ::Firebird::IMessageMetadata;
 using Status = ::Firebird::ThrowStatusWrapper;
+
+struct Release {
+  void operator()(IMessageMetadata* message) const noexcept { message->release(); }
+};
+using MessageMetadata = std::unique_ptr<IMessageMetadata, Release>;
 
 struct Slot {
   unsigned offset = 0;
@@ -32,15 +37,13 @@ class DetectLayout {
  public:
   DetectLayout() = default;
   DetectLayout(Status* status, ::Firebird::IRoutineMetadata* metadata) {
-    IMessageMetadata* input = metadata->getInputMetadata(status);
-    IMessageMetadata* output = metadata->getOutputMetadata(status);
-    declared_as_expected_ = reads_text(status, input) && gives_integer(status, output);
+    const MessageMetadata input(metadata->getInputMetadata(status));
+    const MessageMetadata output(metadata->getOutputMetadata(status));
+    declared_as_expected_ = reads_text(status, input.get()) && gives_integer(status, output.get());
     if (declared_as_expected_) {
       text_ = {input->getOffset(status, 0), input->getNullOffset(status, 0)};
       result_ = {output->getOffset(status, 0), output->getNullOffset(status, 0)};
     }
-    input->release();
-    output->release();
   }
 
   void answer(Status* status, const unsigned char* in, unsigned char* out) const noexcept {
