@@ -2,9 +2,10 @@
 # Benchmarks: the letter routines against memcpy, iconv and the plain column
 # search; the entry points per call against malloc + copy + free; and the
 # seven functions in SQL in embedded Firebird against an identity UDF; and
-# the UDR module's functions per row against the legacy ones and UPPER.
+# the UDR module's functions per row against the legacy ones and UPPER; and
+# cs_detect's evaluation against uchardet and its cost per row.
 # Installs what is missing, builds Release without sanitizers in build/bench,
-# runs all four and prints the tables with their ratios.
+# runs them all and prints the tables with their ratios.
 #
 # Usage: bench.sh [--quick]    --quick: a short smoke run (CI), no figures.
 # Environment: BENCH_ROWS (1000000), BENCH_SQL_RUNS (5), BENCH_MIN_TIME (0.2 s
@@ -30,11 +31,12 @@ sql_sets=(
   "$dir/sql/quelvar_udf.sql bench/sql/quelvar_udf.queries"
 )
 
-scripts/install-deps.sh build firebird bench udr
+scripts/install-deps.sh build firebird bench udr detect
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELVAR_SANITIZE= \
   -DQUELVAR_BUILD_TESTS=OFF -DQUELVAR_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$dir" --target quelvar_bench quelvar_sql_bench quelvar_udr >&2
+cmake --build "$dir" --target quelvar_bench quelvar_sql_bench quelvar_udr \
+  detect_eval detect_bench quelvar_bench_trivial_udr >&2
 
 echo "=== Routines and entry points"
 "$dir/bench/quelvar_bench" --benchmark_min_time="$min_time" \
@@ -69,6 +71,12 @@ done
 echo
 echo "=== SQL in embedded Firebird, UDR module against the legacy one"
 BENCH_ROWS=$rows BENCH_RUNS=$sql_runs bench/sql_udr/run.sh "$dir"
+
+echo
+echo "=== cs_detect: evaluation, cost per value, cost per row in SQL"
+"$dir/bench/detect/detect_bench" --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
+  --benchmark_report_aggregates_only=true --benchmark_color=false
+BENCH_ROWS=$rows BENCH_RUNS=$((sql_runs + 2)) bench/detect/run.sh "$dir"
 
 if $quick; then
   echo

@@ -70,6 +70,7 @@ udr_length_build() {
     tests/udr/run.sh "$dir"
 }
 step "UDR declarations and migration, declared length 100" udr_length_build
+step "cs_detect in SQL and the repair walk-through" tests/udr/detect.sh build/default build/default/sql/quelvar_udr.sql
 step "benchmarks build and a short run" scripts/bench.sh --quick
 
 echo

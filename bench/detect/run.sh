@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# cs_detect's benchmarks:
+# - its evaluation against uchardet on the fortunes held out of its model
+#   (detect_eval, see eval.cpp);
+# - its cost per row in embedded Firebird against a trivial UDR of the same
+#   declaration (trivial_udr.cpp): SELECT SUM(f(txt)) over a table of Czech
+#   sentences in the six codes (WIN1250 column), runs interleaved: medians of
+#   elapsed and CPU time, and the median of each run's ratio of cs_detect to
+#   the trivial UDR, whole and less the bare SELECT SUM(CHAR_LENGTH(txt)). A
+#   run's queries follow each other, so a slow spell of a shared machine
+#   tends to fall on all of them; still, run it on an idle machine.
+#
+#   bench/detect/run.sh BUILD_DIR    (built with -DQUELVAR_BUILD_BENCHMARKS=ON)
+# Environment: BENCH_ROWS (1000000), BENCH_RUNS (7).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+rows=${BENCH_ROWS:-1000000}
+runs=${BENCH_RUNS:-7}
+work=$build/detect-bench
+module=$(find "$build" -name libquelvar_udr.so -not -path '*/detect-bench/*' | head -n 1)
+[ -n "$module" ] || { echo "run.sh: no libquelvar_udr.so in $build: build the target quelvar_udr" >&2; exit 1; }
+udr_dir=$(dirname "$module")
+[ -f "$udr_dir/libquelvar_bench_trivial_udr.so" ] || { echo "run.sh: build quelvar_bench_trivial_udr" >&2; exit 1; }
+declaration=$build/sql/quelvar_udr.sql
+
+echo "--- cs_detect against uchardet, held-out fortunes of fortunes-cs"
+"$build/bench/detect/detect_eval" "$(sed -n 's/^QUELVAR_FORTUNES_CS_DIR:PATH=//p' "$build/CMakeCache.txt")"
+
+source "$root/scripts/firebird-env.sh"
+rm -rf "$work" && mkdir -p "$work/no-udf" "$work/runs"
+firebird_env_setup "$work/firebird" "$work/no-udf" "$udr_dir"
+isql() { isql-fb -q -bail "$@"; }
+
+# "Příliš žluťoučký kůň úpěl ďábelské ódy" in Windows-1250; each row gets a
+# number and goes into one of the six codes in turn.
+sentence="x'50f8ed6c699a209e6c759d6f75e86bfd206bf9f220fa70ec6c20efe162656c736be920f36479'"
+database=$work/detect.fdb
+echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET NONE;" | isql
+isql -i "$declaration" "$database"
+isql "$database" <<SQL
+CREATE FUNCTION bench_trivial_detect (s VARCHAR(2000) CHARACTER SET NONE) RETURNS INTEGER
+  EXTERNAL NAME 'quelvar_bench_trivial_udr!trivial_detect' ENGINE UDR;
+CREATE TABLE t (txt VARCHAR(100) CHARACTER SET WIN1250);
+COMMIT;
+SET TERM ^;
+EXECUTE BLOCK AS
+  DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < $rows) DO BEGIN
+    INSERT INTO t VALUES (cs_convert(CAST($sentence AS VARCHAR(40) CHARACTER SET NONE) || ' ' || :i, 4,
+                                     DECODE(MOD(:i, 6), 0, 1, 1, 2, 2, 4, 3, 5, 4, 6, 7)));
+    i = i + 1;
+  END
+END^
+SET TERM ;^
+COMMIT;
+SQL
+
+labels=(bare trivial cs_detect)
+queries=("SUM(CHAR_LENGTH(txt))" "SUM(bench_trivial_detect(txt))" "SUM(cs_detect(txt))")
+# One isql session per run; each run starts one query further on. Lines of
+# $work/times: run, label, elapsed seconds, CPU seconds (user time, which is
+# all a UDR call takes: it makes no system call).
+for run in $(seq "$runs"); do
+  {
+    echo "SELECT SUM(cs_detect(txt)) FROM t ROWS 1000;"  # loads the modules before anything is timed
+    echo "SET STATS ON;"
+    for i in 0 1 2; do echo "SELECT ${queries[$(((run + i) % 3))]} FROM t;"; done
+  } | isql "$database" | awk '/^Elapsed time=/ { e = $3 } /^Cpu = / { print e, $3 }' >"$work/runs/$run.raw"
+  for i in 0 1 2; do
+    echo "$run ${labels[$(((run + i) % 3))]} $(sed -n "$((i + 1))p" "$work/runs/$run.raw")"
+  done >>"$work/times"
+done
+
+# The median, over the runs, of an awk expression of a run's times (e, c:
+# arrays by label of its elapsed and CPU seconds).
+median() { # EXPRESSION
+  awk '{ e[$1, $2] = $3; c[$1, $2] = $4; if ($1 > last) last = $1 }
+    END { for (r = 1; r <= last; r++) {
+      bare_e = e[r, "bare"]; trivial_e = e[r, "trivial"]; detect_e = e[r, "cs_detect"]
+      bare_c = c[r, "bare"]; trivial_c = c[r, "trivial"]; detect_c = c[r, "cs_detect"]
+      print ('"$1"') } }' "$work/times" | sort -g |
+    awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+per_row() { awk -v s="$1" -v rows="$rows" 'BEGIN { printf "%.3f", s * 1e6 / rows }'; }
+ratio() { # NUMERATOR DENOMINATOR, each an expression of one run
+  awk -v r="$(median "$2 > 0 ? ($1) / ($2) : 0")" 'BEGIN { printf "%.3f", r }'
+}
+
+echo
+echo "--- cs_detect in embedded Firebird: $rows rows, $runs interleaved runs, medians"
+printf '%-40s %14s %14s\n' query "elapsed us/row" "CPU us/row"
+for i in 0 1 2; do
+  label=${labels[$i]}
+  [ "$label" = cs_detect ] && label=detect
+  printf '%-40s %14s %14s\n' "SELECT ${queries[$i]}" "$(per_row "$(median "${label}_e")")" \
+    "$(per_row "$(median "${label}_c")")"
+done
+whole=$(ratio detect_e trivial_e)
+beyond=$(ratio "detect_e - bare_e" "trivial_e - bare_e")
+beyond_cpu=$(ratio "detect_c - bare_c" "trivial_c - bare_c")
+verdict=$(awk -v a="$whole" -v b="$beyond" -v c="$beyond_cpu" 'BEGIN { print (a <= 1.10 && b <= 1.10 && c <= 1.10) ? "met" : "NOT met" }')
+echo "cs_detect / trivial UDR, the median of each run's ratio: $whole per row, $beyond beyond the bare column;"
+echo "in CPU time $beyond_cpu beyond the bare column (aim: at most 1.10): $verdict"

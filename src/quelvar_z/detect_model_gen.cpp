@@ -1,0 +1,194 @@
+// Build-time generator of the detector's model: counts, over the fortunes
+// of fortunes-cs that are not held out, how often each symbol follows each
+// other in Windows-1250 text, and writes into a header, as integer
+// constants, what each pair of bytes scores under each candidate code.
+//
+//   detect_model_gen FORTUNE_DIR OUTPUT_HEADER
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "detect_corpus.hpp"
+#include "detect_model_shape.hpp"
+#include "detect_symbols.hpp"
+#include "letter_table.hpp"
+
+namespace {
+
+using namespace quelvar::detect;
+using quelvar::Byte;
+
+template <std::size_t Rows, std::size_t Columns>
+using Counts = std::array<std::array<double, Columns>, Rows>;
+
+struct PairCounts {
+  Counts<symbol_count, symbol_count> pairs{};
+  Counts<folded_count, folded_count> folded_pairs{};
+  // A symbol's count after a symbol of each case, and the same for its
+  // letter without regard to case.
+  Counts<case_count, symbol_count> after_case{};
+  Counts<case_count, folded_count> folded_after_case{};
+  std::array<double, symbol_count> singles{};
+  std::size_t fortunes = 0;
+  std::size_t bytes = 0;
+
+  void add(Symbol previous, Symbol next) {
+    singles[next] += 1;
+    pairs[previous][next] += 1;
+    folded_pairs[folded(previous)][folded(next)] += 1;
+    const auto previous_case = static_cast<std::size_t>(case_of(previous));
+    after_case[previous_case][next] += 1;
+    folded_after_case[previous_case][folded(next)] += 1;
+  }
+
+  void add(const std::string& text) {
+    Symbol previous = separator;
+    for (const char c : text) {
+      const Symbol next = windows_1250_symbols[static_cast<unsigned char>(c)];
+      add(previous, next);
+      previous = next;
+    }
+    add(previous, separator);
+    ++fortunes;
+    bytes += text.size();
+  }
+};
+
+template <std::size_t N>
+double total(const std::array<double, N>& row) {
+  double sum = 0;
+  for (const double x : row) sum += x;
+  return sum;
+}
+
+std::size_t case_variants(std::size_t folded_symbol) {
+  return folded_symbol == 0 || folded_symbol == folded_count - 1 ? 1 : 2;
+}
+
+// P(next | previous): the pair's own count, smoothed towards the letters'
+// pair without regard to case times the chance of next's case after
+// previous's case.
+double probability(const PairCounts& counts, Symbol previous, Symbol next) {
+  constexpr double add = 0.5;
+  constexpr double weight = 4;
+  const auto fp = folded(previous);
+  const auto fn = folded(next);
+  const auto& folded_row = counts.folded_pairs[fp];
+  const double folded_p = (folded_row[fn] + add) / (total(folded_row) + add * folded_count);
+  const auto previous_case = static_cast<std::size_t>(case_of(previous));
+  const double case_share = (counts.after_case[previous_case][next] + add) /
+                            (counts.folded_after_case[previous_case][fn] + add * double(case_variants(fn)));
+  const auto& row = counts.pairs[previous];
+  return (row[next] + weight * folded_p * case_share) / (total(row) + weight);
+}
+
+// P(symbol) with no symbol before it: a value may start inside a word.
+double probability(const PairCounts& counts, Symbol next) {
+  constexpr double add = 0.5;
+  return (counts.singles[next] + add) / (total(counts.singles) + add * symbol_count);
+}
+
+int score_of(double probability) {
+  return static_cast<int>(std::lround(score_scale * std::log2(probability)));
+}
+
+// Bytes that every candidate reads alike make one class, so that the tables
+// hold a row per class, not per byte.
+struct ByteClasses {
+  std::array<std::size_t, 256> of_byte{};
+  std::vector<Readings> readings;
+
+  ByteClasses() {
+    for (std::size_t c = 0; c < 256; ++c) {
+      const Readings byte_readings = readings_of(static_cast<Byte>(c));
+      const auto found = std::find(readings.begin(), readings.end(), byte_readings);
+      of_byte[c] = static_cast<std::size_t>(found - readings.begin());
+      if (found == readings.end()) readings.push_back(byte_readings);
+    }
+  }
+};
+
+template <typename ScoreOf>
+LaneScores relative_to_best(ScoreOf score_of_candidate) {
+  std::array<int, candidate_count> scores{};
+  for (std::size_t i = 0; i < candidate_count; ++i) scores[i] = score_of_candidate(i);
+  const int best = *std::max_element(scores.begin(), scores.end());
+  LaneScores entry{};
+  for (std::size_t i = 0; i < candidate_count; ++i) {
+    entry.lane[i] = static_cast<std::int16_t>(std::max(scores[i] - best, lowest_entry));
+  }
+  return entry;
+}
+
+void write_entry(const LaneScores& entry, std::ostream& out) {
+  out << "{{";
+  for (const auto score : entry.lane) out << score << ',';
+  out << "}},";
+}
+
+void write_header(const PairCounts& counts, std::ostream& out) {
+  const ByteClasses classes;
+  const std::size_t class_count = classes.readings.size();
+  out << "// Generated at build time by detect_model_gen from fortunes-cs: do not edit.\n"
+         "#pragma once\n\n#include <array>\n#include <cstddef>\n#include <cstdint>\n\n"
+         "#include \"detect_model_shape.hpp\"\n\n"
+         "namespace quelvar::detect::model {\n\n"
+      << "inline constexpr std::size_t training_fortunes = " << counts.fortunes << ";\n"
+      << "inline constexpr std::size_t training_bytes = " << counts.bytes << ";\n\n"
+      << "inline constexpr std::size_t class_count = " << class_count << ";\n"
+      << "inline constexpr std::array<std::uint8_t, 256> byte_class = {";
+  for (const auto k : classes.of_byte) out << k << ',';
+  out << "};\n\n"
+      << "// The first byte of a value, by its class: round(" << score_scale
+      << " * log2 P(symbol)) for each candidate, less the best.\n"
+      << "inline constexpr LaneScores first_entries[class_count] = {\n";
+  for (std::size_t k = 0; k < class_count; ++k) {
+    write_entry(relative_to_best(
+                    [&](std::size_t i) { return score_of(probability(counts, classes.readings[k][i])); }),
+                out);
+    out << '\n';
+  }
+  out << "};\n\n"
+      << "// A pair of bytes, at previous class * class_count + next class: round(" << score_scale
+      << " * log2 P(next | previous)) for each candidate, less the best.\n"
+      << "inline constexpr LaneScores pair_entries[class_count * class_count] = {\n";
+  for (std::size_t p = 0; p < class_count; ++p) {
+    for (std::size_t n = 0; n < class_count; ++n) {
+      write_entry(relative_to_best([&](std::size_t i) {
+                    return score_of(probability(counts, classes.readings[p][i], classes.readings[n][i]));
+                  }),
+                  out);
+    }
+    out << '\n';
+  }
+  out << "};\n\n}  // namespace quelvar::detect::model\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: detect_model_gen FORTUNE_DIR OUTPUT_HEADER\n";
+    return 2;
+  }
+  try {
+    PairCounts counts;
+    for (const auto& fortune : read_fortunes(argv[1])) {
+      if (!fortune.held_out) counts.add(fortune.windows_1250);
+    }
+    std::ofstream out(argv[2]);
+    write_header(counts, out);
+    out.close();
+    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+  } catch (const std::exception& e) {
+    std::cerr << "detect_model_gen: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,71 @@
+// What a byte reads as under each encoding cs_detect weighs, as a symbol of
+// the Czech letter model: a separator, an ASCII letter, one of the 32 Czech
+// letters with diacritics, or a high byte that is no Czech letter there.
+// Computed from the letter table, so the detector reads a byte exactly as
+// cs_convert does.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "letter_table.hpp"
+
+namespace quelvar::detect {
+
+using Symbol = std::uint8_t;
+
+inline constexpr Symbol separator = 0;  // ASCII non-letters, and the value's two ends
+inline constexpr Symbol first_ascii_lower = 1;
+inline constexpr Symbol first_ascii_upper = first_ascii_lower + 26;
+inline constexpr Symbol first_czech = first_ascii_upper + 26;  // then the table's 32 columns
+inline constexpr Symbol foreign = first_czech + column_count;
+inline constexpr std::size_t symbol_count = foreign + 1;
+
+// The codes cs_detect chooses from, in the order that settles a tie: the
+// default encoding first, then the one closest to it. Code 3 is row 3 again.
+inline constexpr std::array<EncodingCode, 6> candidate_codes = {4, 7, 6, 5, 2, 1};
+inline constexpr std::size_t candidate_count = candidate_codes.size();
+
+constexpr Symbol symbol_of(Byte c, Row row) {
+  const std::size_t column = find_column(c, row);
+  if (column != no_column) return static_cast<Symbol>(first_czech + column);
+  if (c >= 'a' && c <= 'z') return static_cast<Symbol>(first_ascii_lower + (c - 'a'));
+  if (c >= 'A' && c <= 'Z') return static_cast<Symbol>(first_ascii_upper + (c - 'A'));
+  return c < 0x80 ? separator : foreign;
+}
+
+using SymbolMap = std::array<Symbol, 256>;
+
+constexpr SymbolMap make_symbol_map(Row row) {
+  SymbolMap map{};
+  for (std::size_t c = 0; c < map.size(); ++c) map[c] = symbol_of(static_cast<Byte>(c), row);
+  return map;
+}
+
+// The training text is Windows-1250.
+inline constexpr SymbolMap windows_1250_symbols = make_symbol_map(default_row);
+
+// Letters without regard to case, for the model's smoothing: the separator,
+// 26 ASCII letters, 16 Czech letters, the foreign byte.
+inline constexpr std::size_t folded_count = 1 + 26 + capital_offset + 1;
+
+constexpr std::size_t folded(Symbol s) {
+  if (s == separator) return 0;
+  if (s < first_ascii_upper) return 1 + (s - first_ascii_lower);
+  if (s < first_czech) return 1 + (s - first_ascii_upper);
+  if (s < foreign) return 27 + static_cast<std::size_t>(s - first_czech) % capital_offset;
+  return folded_count - 1;
+}
+
+enum class LetterCase : std::uint8_t { none, lower, upper };
+inline constexpr std::size_t case_count = 3;
+
+constexpr LetterCase case_of(Symbol s) {
+  if (s == separator || s == foreign) return LetterCase::none;
+  if (s < first_ascii_upper) return LetterCase::lower;
+  if (s < first_czech) return LetterCase::upper;
+  return static_cast<std::size_t>(s - first_czech) < capital_offset ? LetterCase::lower : LetterCase::upper;
+}
+
+}  // namespace quelvar::detect

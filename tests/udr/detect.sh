@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# cs_detect in embedded Firebird, declared by a declaration script:
+# - its answers in SQL (detect_cases.expected), also on columns the engine
+#   itself transliterated into WIN1250, DOS852 and ISO8859_2;
+# - declarations it cannot serve and a value longer than declared fail call
+#   by call, and the attachment goes on (detect_refused.expected);
+# - the repair walk-through of docs/cs_detect.md, run as written on a table
+#   of mixed rows (detect_walkthrough.sh).
+#
+#   tests/udr/detect.sh BUILD_DIR DECLARATION_SCRIPT
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+source "$root/tests/declaration_suite_args.sh" "$@"
+work=$build/udr-detect
+source "$root/scripts/firebird-env.sh"
+
+passed=0
+failed=0
+check() { # NAME COMMAND...
+  local name=$1 log=$work/$1.log
+  shift
+  if "$@" >"$log" 2>&1; then
+    passed=$((passed + 1)); echo "  ok    $name"
+  else
+    failed=$((failed + 1)); echo "  FAIL  $name"; sed 's/^/        /' "$log" | head -n 60
+  fi
+}
+
+isql() { isql-fb -q "$@"; }
+new_database() { # PATH
+  rm -f "$1"
+  echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql -b -ch NONE &&
+    isql -b -ch NONE -i "$declaration" "$1"
+}
+tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
+
+cases() {
+  new_database "$work/cases.fdb" &&
+    diff -u "$here/detect_cases.expected" <(isql -b -ch UTF8 -i "$here/detect_cases.sql" "$work/cases.fdb" 2>&1 | tidy)
+}
+
+refused() {
+  new_database "$work/refused.fdb" &&
+    diff -u "$here/detect_refused.expected" <(isql -ch NONE -i "$here/detect_refused.sql" "$work/refused.fdb" 2>&1 | tidy)
+}
+
+walkthrough() { "$here/detect_walkthrough.sh" "$work/walkthrough" "$declaration"; }
+
+echo "cs_detect in SQL, declared by $declaration"
+rm -rf "$work" && mkdir -p "$work" || exit 1
+check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
+check cases cases
+check refused refused
+check walkthrough walkthrough
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
