@@ -10,7 +10,7 @@ scripts/install-deps.sh build firebird
 
 dir=build/demo
 # The module alone: the demo needs none of the test frameworks.
-cmake -S . -B "$dir" -G Ninja -DQUELVAR_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$dir" --target quelvar_udf >/dev/null
 
 source scripts/firebird-env.sh
