@@ -12,6 +12,8 @@ packages_for() {
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
     bench) echo "libbenchmark-dev" ;;
     udr) echo "firebird-dev libboost-dev" ;;
+    package) echo "dpkg-dev" ;;
+    root) echo "debootstrap" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac
 }
@@ -31,5 +33,7 @@ echo "Installing: ${wanted[*]}"
 if [[ " ${wanted[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
-$sudo apt-get update -q -o Acquire::Retries=3
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o Acquire::Retries=3 --no-install-recommends "${wanted[@]}"
+# Another apt-get may be running: wait for its lock rather than fail.
+lock=(-o DPkg::Lock::Timeout=300)
+$sudo apt-get update -q -o Acquire::Retries=3 "${lock[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o Acquire::Retries=3 "${lock[@]}" --no-install-recommends "${wanted[@]}"
