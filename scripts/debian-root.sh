@@ -12,7 +12,9 @@
 #   debian-root.sh enter ROOT DIR -- COMMAND...
 #       Runs COMMAND as root chrooted in ROOT with cwd DIR, the host's DIR
 #       bind-mounted at the same path, /proc, /dev and /sys mounted, all in a
-#       private mount namespace, so no mount outlives the run.
+#       private mount namespace, so no mount outlives the run. COMMAND gets
+#       PATH, HOME, LANG=C.UTF-8 and the caller's TERM, CI, QUELVAR_*,
+#       BENCH_* and LOAD_* variables.
 set -euo pipefail
 
 self=$(readlink -f "$0")
@@ -93,8 +95,12 @@ chrooted() { # ROOT DIR COMMAND...   (inside the private namespace)
     mkdir -p "$root$dir"
     mount --bind "$dir" "$root$dir"
   fi
-  exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" /bin/sh -c 'cd "$0" && exec "$@"' "$dir" "$@"
+  # A clean environment but for the project's own settings.
+  local env=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8)
+  while IFS= read -r name; do
+    case $name in TERM | CI | QUELVAR_* | BENCH_* | LOAD_*) env+=("$name=${!name}") ;; esac
+  done < <(compgen -e)
+  exec chroot "$root" /usr/bin/env -i "${env[@]}" /bin/sh -c 'cd "$0" && exec "$@"' "$dir" "$@"
 }
 
 enter_root() { # ROOT DIR -- COMMAND...
