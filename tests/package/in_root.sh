@@ -33,6 +33,7 @@ case "$method" in
   cmake-install)
     cmake --install "$build" --strip || die "cmake --install $build --strip"
     sql=/usr/local/share/quelvar_udf
+    check "README.Debian names the installed scripts" grep -q "$sql/quelvar_udr.sql" /usr/local/share/doc/quelvar-udf/README.Debian
     ;;
   by-hand)
     # The README's commands for a build tree.
@@ -89,6 +90,14 @@ for kind in quelvar_udf quelvar_udr; do
   echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET NONE;" | isql ||
     die "creating $database"
   check "$kind.sql declares the functions" isql -i "$sql/$kind.sql" "$database"
+  check "$kind: the one-line check prints zlutoucky" bash -c \
+    "echo \"SELECT CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9) CHARACTER SET WIN1250) FROM rdb\\\$database;\" |
+      isql-fb -b -q -user SYSDBA -password '$password' '$database' | grep -qx ' *zlutoucky *'"
+  # What the README says of isql: -b stops a failing script with a non-zero
+  # status, and without a password the login fails.
+  check "$kind: declaring again fails with -b" bash -c "! isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/$kind.sql' '$database' 2>/dev/null"
+  check "$kind: no password, SQLSTATE 28000" bash -c \
+    "env -u ISC_PASSWORD isql-fb -b -q -user SYSDBA -i '$sql/$kind.sql' '$database' 2>&1 | grep -q 'SQLSTATE = 28000'"
   out=$(isql -i "$repo/tests/package/seven.sql" "$database" 2>&1)
   check "$kind: all seven functions answer through the server" \
     bash -c '[ "$(grep -c "^ok " <<<"$1")" -eq 7 ] && ! grep -q FAIL <<<"$1"' _ "$out" ||

@@ -10,7 +10,8 @@
 # deb installs build/package/quelvar-udf_*.deb (scripts/package.sh deb;
 # QUELVAR_DEB overrides) with apt-get install ./FILE; cmake-install runs
 # cmake --install BUILD_DIR --strip; by-hand copies the modules from
-# BUILD_DIR. BUILD_DIR also holds the example client. Needs root.
+# BUILD_DIR. BUILD_DIR also holds the example client. The root has cmake and
+# binutils (strip), as a machine that built the tree has. Needs root.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -39,7 +40,7 @@ free_port() {
 }
 
 base=$("$repo/scripts/debian-root.sh" make bookworm quelvar-bookworm-firebird3 \
-  firebird3.0-server firebird3.0-utils cmake) || exit 1
+  firebird3.0-server firebird3.0-utils cmake binutils) || exit 1
 work=$build/package-test/$method
 rm -rf "$work" && mkdir -p "$work" || exit 1
 echo "Copying the root $base"
