@@ -3,7 +3,7 @@
 # flavour and runs its suites. Ends with a line "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build test firebird fuzz udr || exit 1
+scripts/install-deps.sh build test firebird fuzz udr package root || exit 1
 
 passed=0
 failed=0
@@ -60,6 +60,11 @@ step "SQL end-to-end, UDR" tests/sql/run.sh build/default sql/quelvar_udr.sql
 step "SQL results, UDF and UDR byte for byte" tests/sql/compare.sh build/default/sql-e2e/quelvar_udf build/default/sql-e2e/quelvar_udr
 step "server under load, UDR" tests/load/run.sh build/default sql/quelvar_udr.sql
 step "UDR declarations and migration" tests/udr/run.sh build/default
+step "Debian package installed in a Debian 12 root, called over the network" \
+  bash -c 'scripts/package.sh deb >/dev/null && tests/package/run.sh build/default deb'
+step "cmake --install in a Debian 12 root, called over the network" tests/package/run.sh build/default cmake-install
+step "modules copied by hand in a Debian 12 root, called over the network" tests/package/run.sh build/default by-hand
+step "Windows zip: built and listed" bash -c 'zip=$(scripts/package.sh windows | tail -n 1) && tests/package/check_zip.sh "$zip"'
 step "benchmarks build and a short run" scripts/bench.sh --quick
 
 echo
