@@ -3,14 +3,15 @@
 # through a client library over the network on the connection character set
 # the README gives it, checking what the application receives.
 #
-#   tests/examples/run.sh CLIENT DATABASE
+#   tests/examples/run.sh CLIENT DATABASE quelvar_udf|quelvar_udr
 #
 # CLIENT is quelvar_example_client; DATABASE a remote database in which the
-# seven functions are declared. ISC_USER and ISC_PASSWORD give the login.
+# seven functions are declared by the script named last. ISC_USER and
+# ISC_PASSWORD give the login.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 readme=$here/../../README.md
-client=$1 database=$2
+client=$1 database=$2 kind=$3
 failed=0
 
 # Runs SQL on a CHARSET connection and compares what the client prints with
@@ -68,16 +69,15 @@ example "UTF8: from one encoding to another" UTF8 text "Příliš žluťoučký 
 # Firebird's WIN1250 lacks five bytes: a UTF8 reader gets them as NUL.
 example "UTF8: the five bytes WIN1250 lacks" UTF8 hex "00 00 00 00 00" \
   "SELECT CAST(cs_out(x'8183889098') AS VARCHAR(5) CHARACTER SET WIN1250) FROM rdb\$database"
-# An introducer takes the literal's bytes as they are: UTF-8 bytes.
-example "UTF8: an introduced literal goes wrong" UTF8 hex \
-  "C5 BC 4C 55 C5 A5 4F 55 C4 8D 4B C3 BD 20 4B C5 AF C5 88" \
-  "SELECT CAST(cs_upper(_WIN1250 'žluťoučký kůň') AS VARCHAR(200) CHARACTER SET OCTETS) FROM rdb\$database"
+# An introducer takes the literal's bytes as they are: UTF-8 bytes, read
+# as Windows-1250 (C5 BE: Ĺ ľ, and ľ upper-cased is Ľ).
+example "UTF8: an introduced literal goes wrong" UTF8 text "ĹĽLUĹĄOUÄŤKĂ˝" \
+  "SELECT CAST(cs_upper(_WIN1250 'žluťoučký') AS VARCHAR(50) CHARACTER SET WIN1250) FROM rdb\$database"
 # Without the character set, the parameter is UTF8 and cs_out strips the
 # UTF-8 bytes as if they were Windows-1250 (C5 BE: Ĺ ľ, ľ becomes l).
-example "UTF8: a parameter without its character set goes wrong" UTF8 hex \
-  "C5 6C 6C 75 C5 A5 6F 75 C4 54 6B C3 BD 20 6B C5 AF C5 88" \
-  "SELECT CAST(cs_out(CAST(? AS VARCHAR(200))) AS VARCHAR(200) CHARACTER SET OCTETS) FROM rdb\$database" \
-  "žluťoučký kůň"
+example "UTF8: a parameter without its character set goes wrong" UTF8 text "ĹlluĹĄouÄTkĂ˝" \
+  "SELECT CAST(cs_out(CAST(? AS VARCHAR(200))) AS VARCHAR(200) CHARACTER SET WIN1250) FROM rdb\$database" \
+  "žluťoučký"
 
 # WIN1250 and NONE: the application's text is Windows-1250 already, and the
 # results' bytes are it too.
@@ -89,4 +89,9 @@ for charset in WIN1250 NONE; do
   example "$charset: a column" $charset text "PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ" \
     "SELECT cs_upper(name) FROM customers"
 done
+# A bare parameter takes the argument's declared type: for the legacy
+# CSTRING(32765) a CHAR(32765), which the value fills with blanks.
+if [ "$kind" = quelvar_udf ]; then
+  example "NONE: a bare parameter is padded" NONE text 32765 "SELECT OCTET_LENGTH(cs_out(?)) FROM rdb\$database" abc
+fi
 exit $failed

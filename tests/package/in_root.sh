@@ -103,6 +103,6 @@ for kind in quelvar_udf quelvar_udr; do
     bash -c '[ "$(grep -c "^ok " <<<"$1")" -eq 7 ] && ! grep -q FAIL <<<"$1"' _ "$out" ||
     echo "$out" | sed 's/^/        /'
   check "$kind: the README's examples through a client" \
-    "$repo/tests/examples/run.sh" "$build/tests/examples/quelvar_example_client" "$database"
+    "$repo/tests/examples/run.sh" "$build/tests/examples/quelvar_example_client" "$database" "$kind"
 done
 exit $failed
