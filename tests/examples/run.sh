@@ -21,7 +21,7 @@ failed=0
 example() { # NAME CHARSET text|hex EXPECTED SQL [PARAMETER...]
   local name=$1 charset=$2 form=$3 expected=$4 sql=$5 actual
   shift 5
-  if [ -z "${QUELVAR_EXAMPLES_UNLISTED:-}" ] && ! grep -qF -- "$sql" "$readme"; then
+  if ! grep -qF -- "$sql" "$readme"; then
     echo "  FAIL  $name: the README does not show: $sql"
     failed=1
     return
@@ -88,6 +88,8 @@ for charset in WIN1250 NONE; do
     "SELECT cs_upper('žluťoučký kůň') FROM rdb\$database"
   example "$charset: a column" $charset text "PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ" \
     "SELECT cs_upper(name) FROM customers"
+  example "$charset: the five bytes WIN1250 lacks" $charset hex "81 83 88 90 98" \
+    "SELECT cs_out(x'8183889098') FROM rdb\$database"
 done
 # A bare parameter takes the argument's declared type: for the legacy
 # CSTRING(32765) a CHAR(32765), which the value fills with blanks.

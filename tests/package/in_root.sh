@@ -49,9 +49,6 @@ check "libquelvar_udr.so is in the UDR directory" [ -f "$fbroot/plugins/udr/libq
 [ "$method" = by-hand ] || check "the installed modules are stripped" \
   bash -c "! grep -q '\.debug_info' '$fbroot/UDF/quelvar_udf.so' '$fbroot/plugins/udr/libquelvar_udr.so'"
 
-# The DBA's decision, as README.Debian words it.
-sed -i "s|^UdfAccess = None|UdfAccess = Restrict $fbroot/UDF|" "$conf"
-grep -q "^UdfAccess = Restrict $fbroot/UDF" "$conf" || die "no UdfAccess line to change in $conf"
 # This run's own port; the first occurrence of a key wins.
 sed -i "1i RemoteServicePort = $port\nRemoteBindAddress = 127.0.0.1" "$conf"
 
@@ -70,25 +67,49 @@ stop_server() {
   kill -KILL "$server_pid" 2>/dev/null
   wait "$server_pid" 2>/dev/null
   server_pid=""
+  # Its port is free again before another server starts on it.
+  for _ in $(seq 100); do port_in_use "$port" || return 0; sleep 0.1; done
+  echo "the port $port is still in use after the server stopped" >&2
+  ps -ef >&2
 }
 trap stop_server EXIT
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-as_firebird /usr/sbin/firebird >/tmp/server.log 2>&1 &
-server_pid=$!
-for _ in $(seq 300); do
-  port_in_use "$port" && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-port_in_use "$port" || { cat /tmp/server.log; die "the server did not start"; }
+start_server() {
+  # setpriv itself in the background, not a function: $! is then the server.
+  setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird >>/tmp/server.log 2>&1 &
+  server_pid=$!
+  for _ in $(seq 300); do
+    port_in_use "$port" && return 0
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat /tmp/server.log
+  die "the server did not start"
+}
+isql() { isql-fb -b -q -user SYSDBA -password "$password" "$@"; }
+new_database() { echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql || die "creating $1"; }
+
+# As installed, with Debian's UdfAccess = None: the legacy declarations
+# succeed and their calls fail; the UDR needs nothing.
+start_server
+database=127.0.0.1/$port:$data/udf_access_none.fdb
+new_database "$database"
+check "with UdfAccess = None the legacy declarations succeed" isql -i "$sql/quelvar_udf.sql" "$database"
+check "with UdfAccess = None a legacy call fails" bash -c \
+  "echo \"SELECT cs_out('a') FROM rdb\\\$database;\" | isql-fb -b -q -user SYSDBA -password '$password' '$database' 2>&1 |
+    grep -q 'module name or entrypoint could not be found'"
+stop_server
+
+# The DBA's decision, as README.Debian words it.
+sed -i "s|^UdfAccess = None|UdfAccess = Restrict $fbroot/UDF|" "$conf"
+grep -q "^UdfAccess = Restrict $fbroot/UDF" "$conf" || die "no UdfAccess line to change in $conf"
+start_server
 echo "Server $fbroot on 127.0.0.1:$port, installed by $method, functions from $sql"
 
 export ISC_USER=SYSDBA ISC_PASSWORD=$password
-isql() { isql-fb -b -q -user SYSDBA -password "$password" "$@"; }
 for kind in quelvar_udf quelvar_udr; do
   database=127.0.0.1/$port:$data/$kind.fdb
-  echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET NONE;" | isql ||
-    die "creating $database"
+  new_database "$database"
   check "$kind.sql declares the functions" isql -i "$sql/$kind.sql" "$database"
   check "$kind: the one-line check prints zlutoucky" bash -c \
     "echo \"SELECT CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9) CHARACTER SET WIN1250) FROM rdb\\\$database;\" |
