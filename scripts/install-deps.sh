@@ -12,7 +12,7 @@ packages_for() {
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
     bench) echo "libbenchmark-dev" ;;
     udr) echo "firebird-dev libboost-dev" ;;
-    package) echo "dpkg-dev" ;;
+    package) echo "dpkg-dev file" ;;
     root) echo "debootstrap" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac
