@@ -11,10 +11,10 @@
 // on any error.
 #include <firebird/Interface.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -63,7 +63,8 @@ class Message {
         break;
       }
       default:
-        throw std::runtime_error("parameter " + std::to_string(index + 1) + " has a type this client does not bind");
+        throw std::runtime_error("parameter " + std::to_string(index + 1) +
+                                 " has a type this client does not bind");
     }
   }
 
@@ -85,7 +86,8 @@ class Message {
         return std::to_string(value);
       }
       default:
-        throw std::runtime_error("column " + std::to_string(index + 1) + " has a type this client does not read");
+        throw std::runtime_error("column " + std::to_string(index + 1) +
+                                 " has a type this client does not read");
     }
   }
 
@@ -104,11 +106,12 @@ void run(Firebird::IMaster* master, Firebird::ThrowStatusWrapper& status, const 
   Firebird::IUtil* util = master->getUtilInterface();
   Firebird::IXpbBuilder* dpb = util->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
   if (const char* user = std::getenv("ISC_USER")) dpb->insertString(&status, isc_dpb_user_name, user);
-  if (const char* password = std::getenv("ISC_PASSWORD")) dpb->insertString(&status, isc_dpb_password, password);
+  if (const char* password = std::getenv("ISC_PASSWORD"))
+    dpb->insertString(&status, isc_dpb_password, password);
   dpb->insertString(&status, isc_dpb_lc_ctype, charset.c_str());
   Firebird::IProvider* provider = master->getDispatcher();
-  Firebird::IAttachment* attachment =
-      provider->attachDatabase(&status, database.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+  Firebird::IAttachment* attachment = provider->attachDatabase(
+      &status, database.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
   dpb->dispose();
   Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
   Firebird::IStatement* statement = attachment->prepare(&status, transaction, 0, sql.c_str(), SQL_DIALECT_V6,
