@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project under build/FLAVOUR.
-# Usage: build.sh [default|asan|tsan]   Prints the build directory last.
+# Usage: build.sh [default|asan|tsan|portable]   Prints the build directory last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-default}
@@ -8,6 +8,7 @@ case "$flavour" in
   default) extra=() ;;
   asan) extra=(-DQUELVAR_SANITIZE=address,undefined) ;;
   tsan) extra=(-DQUELVAR_SANITIZE=thread) ;;
+  portable) extra=(-DQUELVAR_PORTABLE_BYTE_LOOP=ON) ;;
   *) echo "build.sh: unknown flavour '$flavour'" >&2; exit 2 ;;
 esac
 dir=build/$flavour

@@ -52,6 +52,7 @@ ctest_in() {
 step "unit tests" ctest_in default
 step "unit tests, ASan+UBSan" ctest_in asan
 step "threaded tests, TSan" ctest_in tsan -L threads
+step "unit tests, portable byte loop only" ctest_in portable
 step "fuzzer, 60 s" tests/fuzz/run.sh 60
 step "Windows DLLs, 64- and 32-bit, under wine" scripts/windows.sh
 step "SQL end-to-end, UDF" tests/sql/run.sh build/default sql/quelvar_udf.sql

@@ -83,13 +83,13 @@ std::span<const Byte> Layout::text(const unsigned char* in) const noexcept {
   return {in + text_.offset + sizeof length, length};
 }
 
-Row Layout::code_row(const unsigned char* in, unsigned index) const noexcept {
-  if (!declared_as_expected_) return plain_row;  // nothing there to read
+std::optional<EncodingCode> Layout::code(const unsigned char* in, unsigned index) const noexcept {
+  if (!declared_as_expected_ || index >= max_codes) return std::nullopt;  // nothing there to read
   const Slot& slot = codes_[index];
-  if (is_null(in, slot)) return plain_row;
+  if (is_null(in, slot)) return std::nullopt;
   ISC_LONG code;
   std::memcpy(&code, in + slot.offset, sizeof code);
-  return cs_code_to_row(code);
+  return code;
 }
 
 void Layout::set_result_null(unsigned char* out) const noexcept { set_null(out, result_, true); }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #define FB_UDR_STATUS_TYPE ::Firebird::ThrowStatusWrapper
@@ -40,8 +41,8 @@ class Layout {
 
   bool text_is_null(const unsigned char* in) const noexcept;
   std::span<const Byte> text(const unsigned char* in) const noexcept;
-  // SQL NULL and every code outside 1..8 give the plain row.
-  Row code_row(const unsigned char* in, unsigned index) const noexcept;
+  // The code argument of that index, nullopt for SQL NULL.
+  std::optional<EncodingCode> code(const unsigned char* in, unsigned index) const noexcept;
 
   std::size_t result_capacity() const noexcept { return result_.capacity; }
   void set_result_null(unsigned char* out) const noexcept;

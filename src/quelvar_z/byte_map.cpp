@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(QUELVAR_PORTABLE_BYTE_LOOP)
 // Not on Windows: its GCC does not align 32-byte vectors on the stack.
 #define QUELVAR_HAVE_AVX2 1
 #include <immintrin.h>
@@ -128,17 +128,17 @@ constexpr auto block_loop_by_count = block_loops(std::make_index_sequence<17>())
 
 bool avx2_available() noexcept { return __builtin_cpu_supports("avx2"); }
 
-void avx2(const Byte* in, std::size_t n, Byte* out, const ByteMap& map, const SplitMap& split) noexcept {
-  if (n < 16) return portable(in, n, out, map);
-  block_loop_by_count[split.count](in, n, out, split);
+void avx2(const Byte* in, std::size_t n, Byte* out, const PreparedMap& map) noexcept {
+  if (n < 16) return portable(in, n, out, map.bytes);
+  block_loop_by_count[map.split.count](in, n, out, map.split);
 }
 
 #else
 
 bool avx2_available() noexcept { return false; }
 
-void avx2(const Byte* in, std::size_t n, Byte* out, const ByteMap& map, const SplitMap&) noexcept {
-  portable(in, n, out, map);
+void avx2(const Byte* in, std::size_t n, Byte* out, const PreparedMap& map) noexcept {
+  portable(in, n, out, map.bytes);
 }
 
 #endif
@@ -149,14 +149,12 @@ namespace quelvar {
 
 // Calls the chosen loop directly: at the lengths of a typical SQL value a
 // call more is a measurable part of the whole.
-void map_bytes(const Byte* in, std::size_t n, Byte* out, const ByteMap& map, const SplitMap& split) noexcept {
+void map_bytes(const Byte* in, std::size_t n, Byte* out, const PreparedMap& map) noexcept {
 #if QUELVAR_HAVE_AVX2
   if (n >= 16 && __builtin_cpu_supports("avx2"))
-    return byte_map_loops::block_loop_by_count[split.count](in, n, out, split);
-#else
-  (void)split;
+    return byte_map_loops::block_loop_by_count[map.split.count](in, n, out, map.split);
 #endif
-  byte_map_loops::portable(in, n, out, map);
+  byte_map_loops::portable(in, n, out, map.bytes);
 }
 
 }  // namespace quelvar

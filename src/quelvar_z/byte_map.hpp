@@ -1,11 +1,14 @@
 // Running a 256-byte map over a buffer: the inner loop of every routine.
 // A portable loop everywhere, and on x86-64 with AVX2 a vector loop that
 // gives the same bytes; the choice is made per call from the CPU's flags.
+// QUELVAR_PORTABLE_BYTE_LOOP builds the portable loop alone, so that it is
+// tested on machines whose CPU would take the vector loop.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "letter_table.hpp"
 
@@ -41,15 +44,32 @@ constexpr SplitMap split_map(const ByteMap& map) {
   return split;
 }
 
-// Writes map[in[i]] to out[i] for i < n; out may be in itself. split must
-// be split_map(map).
-void map_bytes(const Byte* in, std::size_t n, Byte* out, const ByteMap& map, const SplitMap& split) noexcept;
+// A map together with its vector form, made from the map in one step so the
+// two cannot disagree.
+struct PreparedMap {
+  ByteMap bytes;
+  SplitMap split;
+
+  constexpr explicit PreparedMap(const ByteMap& map) : bytes(map), split(split_map(map)) {}
+};
+
+// N prepared maps, the i-th made from map_of(i), at compile time.
+template <std::size_t N, typename MapOf>
+constexpr std::array<PreparedMap, N> prepare_maps(MapOf map_of) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<PreparedMap, N>{PreparedMap(map_of(I))...};
+  }
+  (std::make_index_sequence<N>());
+}
+
+// Writes map.bytes[in[i]] to out[i] for i < n; out may be in itself.
+void map_bytes(const Byte* in, std::size_t n, Byte* out, const PreparedMap& map) noexcept;
 
 // The two loops by name, so that tests can hold each to the map.
 namespace byte_map_loops {
 void portable(const Byte* in, std::size_t n, Byte* out, const ByteMap& map) noexcept;
 bool avx2_available() noexcept;
-void avx2(const Byte* in, std::size_t n, Byte* out, const ByteMap& map, const SplitMap& split) noexcept;
+void avx2(const Byte* in, std::size_t n, Byte* out, const PreparedMap& map) noexcept;
 }  // namespace byte_map_loops
 
 }  // namespace quelvar

@@ -8,11 +8,11 @@
 namespace quelvar {
 
 namespace {
-constexpr SplitMap cp1250_upper_split = split_map(cp1250_upper_map);
+constexpr PreparedMap prepared_cp1250_upper_map(cp1250_upper_map);
 }  // namespace
 
 void host_upper_buffer(Byte* buffer, std::uint32_t count) noexcept {
-  map_bytes(buffer, count, buffer, cp1250_upper_map, cp1250_upper_split);
+  map_bytes(buffer, count, buffer, prepared_cp1250_upper_map);
 }
 
 }  // namespace quelvar

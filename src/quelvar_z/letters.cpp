@@ -12,35 +12,20 @@ namespace quelvar {
 
 namespace {
 
-// The vector loop's form of each map, built with the maps at compile time.
-constexpr auto convert_splits = [] {
-  std::array<SplitMap, row_count * row_count> splits{};
-  for (std::size_t i = 0; i < splits.size(); ++i) splits[i] = split_map(convert_maps[i]);
-  return splits;
-}();
+// Each map with its vector form, built at compile time.
+constexpr auto prepared_convert_maps =
+    prepare_maps<row_count * row_count>([](std::size_t i) { return convert_maps[i]; });
 
-constexpr auto upper_splits = [] {
-  std::array<SplitMap, row_count> splits{};
-  for (std::size_t i = 0; i < splits.size(); ++i) splits[i] = split_map(upper_maps[i]);
-  return splits;
-}();
+constexpr auto prepared_upper_maps = prepare_maps<row_count>([](std::size_t i) { return upper_maps[i]; });
 
 #if defined(QUELVAR_HOST_UPPER_MAP)
 // Stripping by each source row, then the host's casing, as one map each.
-constexpr auto strip_and_host_upper_maps = [] {
-  std::array<ByteMap, row_count> maps{};
-  for (Row source = 0; source < row_count; ++source) {
-    for (std::size_t c = 0; c < 256; ++c)
-      maps[source][c] = QUELVAR_HOST_UPPER_MAP[convert_map(source, plain_row)[c]];
-  }
-  return maps;
-}();
-
-constexpr auto strip_and_host_upper_splits = [] {
-  std::array<SplitMap, row_count> splits{};
-  for (std::size_t i = 0; i < splits.size(); ++i) splits[i] = split_map(strip_and_host_upper_maps[i]);
-  return splits;
-}();
+constexpr auto strip_and_host_upper_maps = prepare_maps<row_count>([](std::size_t source) {
+  ByteMap map{};
+  for (std::size_t c = 0; c < 256; ++c)
+    map[c] = QUELVAR_HOST_UPPER_MAP[convert_map(static_cast<Row>(source), plain_row)[c]];
+  return map;
+});
 #endif
 
 Byte* bytes_of(std::string& s) { return reinterpret_cast<Byte*>(s.data()); }
@@ -54,11 +39,11 @@ void convert_bytes(const Byte* in, std::size_t n, Byte* out, Row source, Row tar
     if (in != out && n != 0) std::copy(in, in + n, out);
     return;
   }
-  map_bytes(in, n, out, convert_map(source, target), convert_splits[source * row_count + target]);
+  map_bytes(in, n, out, prepared_convert_maps[source * row_count + target]);
 }
 
 void upper_bytes(const Byte* in, std::size_t n, Byte* out, Row row) noexcept {
-  map_bytes(in, n, out, upper_map(row), upper_splits[row]);
+  map_bytes(in, n, out, prepared_upper_maps[row]);
 }
 
 // The platform call takes a 32-bit count; longer buffers go in slices.
@@ -74,7 +59,7 @@ void host_upper_bytes(Byte* buffer, std::size_t n) noexcept {
 
 void strip_and_host_upper_bytes(const Byte* in, std::size_t n, Byte* out, Row source) noexcept {
 #if defined(QUELVAR_HOST_UPPER_MAP)
-  map_bytes(in, n, out, strip_and_host_upper_maps[source], strip_and_host_upper_splits[source]);
+  map_bytes(in, n, out, strip_and_host_upper_maps[source]);
 #else
   convert_bytes(in, n, out, source, plain_row);
   host_upper_bytes(out, n);

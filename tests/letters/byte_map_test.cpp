@@ -35,31 +35,26 @@ std::vector<std::size_t> lengths() {
 
 struct NamedMap {
   std::string name;
-  const ByteMap* map;
-  SplitMap split;
+  PreparedMap map;
 };
 
 std::vector<NamedMap> every_map() {
   std::vector<NamedMap> maps;
   for (Row s = 0; s < row_count; ++s) {
     for (Row t = 0; t < row_count; ++t) {
-      const ByteMap& m = convert_map(s, t);
-      maps.push_back({"convert " + std::to_string(s) + "->" + std::to_string(t), &m, split_map(m)});
+      maps.push_back(
+          {"convert " + std::to_string(s) + "->" + std::to_string(t), PreparedMap(convert_map(s, t))});
     }
-    maps.push_back({"upper " + std::to_string(s), &upper_map(s), split_map(upper_map(s))});
+    maps.push_back({"upper " + std::to_string(s), PreparedMap(upper_map(s))});
   }
-  maps.push_back({"cp1250 upper", &cp1250_upper_map, split_map(cp1250_upper_map)});
+  maps.push_back({"cp1250 upper", PreparedMap(cp1250_upper_map)});
   return maps;
 }
 
-using Loop = void (*)(const Byte*, std::size_t, Byte*, const ByteMap&, const SplitMap&);
+using Loop = void (*)(const Byte*, std::size_t, Byte*, const PreparedMap&);
 
-void portable_loop(const Byte* in, std::size_t n, Byte* out, const ByteMap& map, const SplitMap&) {
-  byte_map_loops::portable(in, n, out, map);
-}
-
-void avx2_loop(const Byte* in, std::size_t n, Byte* out, const ByteMap& map, const SplitMap& split) {
-  byte_map_loops::avx2(in, n, out, map, split);
+void portable_loop(const Byte* in, std::size_t n, Byte* out, const PreparedMap& map) {
+  byte_map_loops::portable(in, n, out, map.bytes);
 }
 
 // Runs the loop at every length and offset, out of place and in place, and
@@ -74,11 +69,11 @@ std::string first_fault(Loop loop, const NamedMap& m) {
         Byte* out = buffer.data() + guard_size + offset;
         std::copy(input.begin(), input.begin() + static_cast<long>(n), out);
         const Byte* in = in_place ? out : input.data();
-        loop(in, n, out, *m.map, m.split);
+        loop(in, n, out, m.map);
         const std::string where = m.name + ", n " + std::to_string(n) + ", offset " + std::to_string(offset) +
                                   (in_place ? ", in place" : "");
         for (std::size_t i = 0; i < n; ++i) {
-          if (out[i] != (*m.map)[input[i]]) return where + ": wrong byte at " + std::to_string(i);
+          if (out[i] != m.map.bytes[input[i]]) return where + ": wrong byte at " + std::to_string(i);
         }
         for (std::size_t i = 0; i < guard_size + offset; ++i) {
           if (buffer[i] != guard) return where + ": wrote before the buffer";
@@ -97,8 +92,17 @@ TEST(ByteMapLoops, PortableLoopGivesTheMapsBytes) {
 }
 
 TEST(ByteMapLoops, Avx2LoopGivesTheMapsBytes) {
-  if (!byte_map_loops::avx2_available()) GTEST_SKIP() << "no AVX2 on this CPU";
-  for (const NamedMap& m : every_map()) ASSERT_EQ(first_fault(avx2_loop, m), "");
+  if (!byte_map_loops::avx2_available()) GTEST_SKIP() << "no AVX2 loop on this CPU or in this build";
+  for (const NamedMap& m : every_map()) ASSERT_EQ(first_fault(byte_map_loops::avx2, m), "");
+}
+
+#if defined(QUELVAR_PORTABLE_BYTE_LOOP)
+TEST(ByteMapLoops, PortableBuildHasNoVectorLoop) { EXPECT_FALSE(byte_map_loops::avx2_available()); }
+#endif
+
+// The loop the routines call, whichever this CPU and this build choose.
+TEST(ByteMapLoops, ChosenLoopGivesTheMapsBytes) {
+  for (const NamedMap& m : every_map()) ASSERT_EQ(first_fault(map_bytes, m), "");
 }
 
 TEST(SplitMap, HoldsExactlyTheSixteenthsThatChange) {
@@ -106,10 +110,10 @@ TEST(SplitMap, HoldsExactlyTheSixteenthsThatChange) {
     std::size_t changed = 0;
     for (std::size_t h = 0; h < 16; ++h) {
       bool any = false;
-      for (std::size_t low = 0; low < 16; ++low) any = any || (*m.map)[h << 4 | low] != (h << 4 | low);
+      for (std::size_t low = 0; low < 16; ++low) any = any || m.map.bytes[h << 4 | low] != (h << 4 | low);
       changed += any ? 1 : 0;
     }
-    EXPECT_EQ(m.split.count, changed) << m.name;
+    EXPECT_EQ(m.map.split.count, changed) << m.name;
   }
 }
 

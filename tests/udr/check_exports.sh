@@ -12,5 +12,6 @@ nm -D --defined-only "$module" | grep -Eq '^[0-9a-f]+ T firebird_udr_plugin$' ||
 if readelf -d "$module" | grep -E 'NEEDED.*\[lib(fbclient|ib_util|Engine)'; then
   echo "needs a Firebird library"; status=1
 fi
+"$(dirname "$0")/../support/check_full_relro.sh" "$module" || status=1
 [ "$status" -eq 0 ] && echo "exports and needed libraries as required"
 exit "$status"

@@ -15,5 +15,6 @@ for name in $expected; do
 done
 readelf -d "$module" | grep -q 'NEEDED.*\[libib_util\.so\]' || { echo "libib_util.so is not needed"; status=1; }
 nm -D --undefined-only "$module" | grep -q ' ib_util_malloc$' || { echo "ib_util_malloc not imported"; status=1; }
+"$(dirname "$0")/../support/check_full_relro.sh" "$module" || status=1
 [ "$status" -eq 0 ] && echo "exports and needed libraries as required"
 exit "$status"

@@ -1,17 +1,14 @@
 /*
- * Arguments the engine changes before a function sees them. A NUL byte ends
- * a legacy CSTRING argument, so the result stops there; a UDR's VARCHAR keeps
- * it. A BLOB SUB_TYPE BINARY argument reaches either with every byte that is
- * not printable ASCII or a tab replaced by '.'; cast to a text BLOB in its
- * character set first, it arrives whole.
+ * Arguments the engine or the modules change before a function works on
+ * them. A NUL byte ends the text in both modules (a legacy CSTRING argument
+ * ends there anyway), so the result stops there. A BLOB SUB_TYPE BINARY
+ * argument reaches either with every byte that is not printable ASCII or a
+ * tab replaced by '.'; cast to a text BLOB in its character set first, it
+ * arrives whole.
  */
 SET HEADING OFF;
-SELECT 'FAIL embedded NUL, ' || IIF(rdb$engine_name IS NULL, 'legacy', 'UDR') || ': '
-       || OCTET_LENGTH(cs_out(x'E1004142')) || ' bytes back'
-FROM rdb$functions
-WHERE rdb$function_name = 'CS_OUT'
-  AND NOT same_bytes(cs_out(x'E1004142'),
-                     IIF(rdb$engine_name IS NULL, CAST(x'61' AS VARCHAR(4) CHARACTER SET OCTETS), x'61004142'));
+SELECT 'FAIL embedded NUL: ' || OCTET_LENGTH(cs_out(x'E1004142')) || ' bytes back' FROM rdb$database
+WHERE NOT same_bytes(cs_out(x'E1004142'), x'61');
 SELECT 'FAIL BLOB SUB_TYPE BINARY' FROM rdb$database
 WHERE NOT same_bytes(cs_out_def(CAST(x'01091F207E7F809EFF' AS BLOB SUB_TYPE BINARY), 8), x'2E092E207E2E2E2E2E');
 SELECT 'FAIL BLOB SUB_TYPE BINARY cast to TEXT CHARACTER SET WIN1250' FROM rdb$database
