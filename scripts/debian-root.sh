@@ -41,15 +41,27 @@ retry() { # TIMES COMMAND...
   return 1
 }
 
+# COMMAND in a private mount namespace, so that its mounts vanish with it.
+# Inside a chroot whose / is no mount point (a fresh-machine run) no
+# namespace can be made private: COMMAND then runs here and _chrooted
+# unmounts what it mounted on its way out.
+in_namespace() { # COMMAND...
+  if unshare --mount --propagation private true 2>/dev/null; then
+    unshare --mount --propagation private -- "$@"
+  else
+    QUELVAR_ROOT_NO_NAMESPACE=1 "$@"
+  fi
+}
+
 in_root() { # ROOT COMMAND...
-  unshare --mount --propagation private -- "$self" _chrooted "$1" / "${@:2}"
+  in_namespace "$self" _chrooted "$1" / "${@:2}"
 }
 
 build_root() { # SUITE TARGET PACKAGE...
   local suite=$1 target=$2
   shift 2
   rm -rf "$target"
-  unshare --mount --propagation private -- debootstrap --variant=minbase "$suite" "$target" "$(mirror)" || return 1
+  in_namespace debootstrap --variant=minbase "$suite" "$target" "$(mirror)" || return 1
   # No package may start a service here.
   printf '#!/bin/sh\nexit 101\n' >"$target/usr/sbin/policy-rc.d"
   chmod 755 "$target/usr/sbin/policy-rc.d"
@@ -86,21 +98,27 @@ make_root() { # SUITE NAME PACKAGE...
 }
 
 chrooted() { # ROOT DIR COMMAND...   (inside the private namespace)
-  local root=$1 dir=$2
+  local root=$1 dir=$2 mounted=()
   shift 2
-  mount -t proc proc "$root/proc"
-  mount --rbind /dev "$root/dev"
-  mount --rbind /sys "$root/sys"
+  # Slaves: nothing mounted or unmounted below them reaches the host's trees.
+  mount -t proc proc "$root/proc" && mounted=("$root/proc")
+  mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev" && mounted=("$root/dev" "${mounted[@]}")
+  mount --rbind /sys "$root/sys" && mount --make-rslave "$root/sys" && mounted=("$root/sys" "${mounted[@]}")
   if [ "$dir" != / ]; then
     mkdir -p "$root$dir"
-    mount --bind "$dir" "$root$dir"
+    mount --bind "$dir" "$root$dir" && mount --make-slave "$root$dir" && mounted=("$root$dir" "${mounted[@]}")
   fi
   # A clean environment but for the project's own settings.
   local env=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8)
   while IFS= read -r name; do
     case $name in TERM | CI | QUELVAR_* | BENCH_* | LOAD_*) env+=("$name=${!name}") ;; esac
   done < <(compgen -e)
-  exec chroot "$root" /usr/bin/env -i "${env[@]}" /bin/sh -c 'cd "$0" && exec "$@"' "$dir" "$@"
+  local command=(chroot "$root" /usr/bin/env -i "${env[@]}" /bin/sh -c 'cd "$0" && exec "$@"' "$dir" "$@")
+  [ -n "${QUELVAR_ROOT_NO_NAMESPACE:-}" ] || exec "${command[@]}"
+  local status=0
+  "${command[@]}" || status=$?
+  for mount_point in "${mounted[@]}"; do umount -R -l "$mount_point"; done
+  return $status
 }
 
 enter_root() { # ROOT DIR -- COMMAND...
@@ -110,7 +128,7 @@ enter_root() { # ROOT DIR -- COMMAND...
   dir=$(cd "$2" && pwd) || die "no directory $2"
   [ "$(id -u)" -eq 0 ] || die "entering a root needs root"
   shift 3
-  unshare --mount --propagation private -- "$self" _chrooted "$root" "$dir" "$@"
+  in_namespace "$self" _chrooted "$root" "$dir" "$@"
 }
 
 case "${1:-}" in
