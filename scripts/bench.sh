@@ -33,7 +33,7 @@ sql_sets=(
 
 scripts/install-deps.sh build firebird bench udr detect
 
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELVAR_SANITIZE= \
+cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_BUILD_TYPE=Release -DQUELVAR_SANITIZE= \
   -DQUELVAR_BUILD_TESTS=OFF -DQUELVAR_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$dir" --target quelvar_bench quelvar_sql_bench quelvar_udr \
   detect_eval detect_bench quelvar_bench_trivial_udr >&2

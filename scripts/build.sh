@@ -12,6 +12,6 @@ case "$flavour" in
   *) echo "build.sh: unknown flavour '$flavour'" >&2; exit 2 ;;
 esac
 dir=build/$flavour
-cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
+cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${extra[@]}" >/dev/null
 cmake --build "$dir" >&2
 echo "$dir"

@@ -10,7 +10,7 @@ scripts/install-deps.sh build firebird
 
 dir=build/demo
 # The module alone: the demo needs none of the test frameworks.
-cmake -S . -B "$dir" -G Ninja -DQUELVAR_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$dir" --target quelvar_udf >/dev/null
 
 source scripts/firebird-env.sh
@@ -25,7 +25,7 @@ echo "Each block: a sentence as held in one encoding (s), then what the function
 echo "Text is shown through the engine's own character sets; Kamenický, which the"
 echo "engine lacks, as hex."
 isql-fb -q -b -ch UTF8 -i scripts/demo.sql "$database" |
-  sed -e 's/ *$//' -e '/^$/d' -e 's/^meant (UTF-8)/\n&/'
+  sed -e 's/ *$//' -e '/^$/d' -e 's/^meant (UTF-8)/\n&/' -e 's/^On this UTF8 connection/\n&/'
 cat <<'EOF'
 
 Worth a look:
@@ -34,6 +34,9 @@ Worth a look:
 - Code 7 (ISO 8859-2) holds ľ and Ľ at 0xBE and 0xBC, as Windows-1250 does, and
   Ť at 0xCB. So ISO 8859-2's own ž (0xBE) is read as ľ, and its own Ť (0xAB)
   is left alone.
+- The demo's connection is UTF8, as most client libraries connect: a
+  literal or parameter cast to WIN1250 reaches the functions as Windows-1250
+  bytes; left in UTF-8, its bytes are stripped as if they were Windows-1250.
 - Code 1 reads '-' and '+' as Á and Č: a CP852 conversion turned several
   Windows-1250 capitals into these two, so Í comes back as Á, and É, Ľ, Ú, Ů
   as Č (sentence 2).

@@ -100,3 +100,14 @@ COMMIT;
 SET HEADING OFF;
 SELECT RPAD(source, 23) || RPAD(call_text, 24) || COALESCE(shown, '<NULL>')
 FROM demo_line ORDER BY id, ord;
+
+/* This connection is UTF8, as most client libraries connect. Text given to
+   a function names its character set and a result is cast to the character
+   set it is in; text left in UTF-8 reaches the function as UTF-8 bytes. */
+SELECT 'On this UTF8 connection:' FROM rdb$database;
+SELECT RPAD('cs_out(CAST(''žluťoučký kůň'' AS VARCHAR(50) CHARACTER SET WIN1250))', 75) || '-> '
+       || CAST(cs_out(CAST('žluťoučký kůň' AS VARCHAR(50) CHARACTER SET WIN1250)) AS VARCHAR(50) CHARACTER SET WIN1250)
+FROM rdb$database;
+SELECT RPAD('cs_out(''žluťoučký''), UTF-8 bytes read as Windows-1250', 75) || '-> '
+       || CAST(cs_out('žluťoučký') AS VARCHAR(50) CHARACTER SET WIN1250)
+FROM rdb$database;

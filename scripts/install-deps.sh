@@ -13,6 +13,8 @@ packages_for() {
     bench) echo "libbenchmark-dev" ;;
     udr) echo "firebird-dev libboost-dev fortunes-cs" ;;
     detect) echo "fortunes-cs libuchardet-dev pkg-config" ;;
+    package) echo "dpkg-dev file" ;;
+    root) echo "debootstrap" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac
 }
@@ -32,5 +34,7 @@ echo "Installing: ${wanted[*]}"
 if [[ " ${wanted[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
-$sudo apt-get update -q -o Acquire::Retries=3 -o DPkg::Lock::Timeout=300
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o Acquire::Retries=3 -o DPkg::Lock::Timeout=300 --no-install-recommends "${wanted[@]}"
+# Another apt-get may be running: wait for its lock rather than fail.
+lock=(-o DPkg::Lock::Timeout=300)
+$sudo apt-get update -q -o Acquire::Retries=3 "${lock[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o Acquire::Retries=3 "${lock[@]}" --no-install-recommends "${wanted[@]}"

@@ -3,7 +3,7 @@
 # flavour and runs its suites. Ends with a line "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build test firebird fuzz udr || exit 1
+scripts/install-deps.sh build test firebird fuzz udr package root || exit 1
 
 passed=0
 failed=0
@@ -65,12 +65,17 @@ step "UDR declarations and migration" tests/udr/run.sh build/default
 # another one alike, and the migration's checks go by it.
 udr_length_build() {
   local dir=build/udr-length
-  cmake -S . -B "$dir" -G Ninja -DQUELVAR_UDR_TEXT_LENGTH=100 -DQUELVAR_BUILD_TESTS=OFF >/dev/null &&
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_UDR_TEXT_LENGTH=100 -DQUELVAR_BUILD_TESTS=OFF >/dev/null &&
     cmake --build "$dir" --target quelvar_udf quelvar_udr &&
     tests/udr/run.sh "$dir"
 }
 step "UDR declarations and migration, declared length 100" udr_length_build
 step "cs_detect in SQL and the repair walk-through" tests/udr/detect.sh build/default build/default/sql/quelvar_udr.sql
+step "Debian package installed in a Debian 12 root, called over the network" \
+  bash -c 'scripts/package.sh deb >/dev/null && tests/package/run.sh build/default deb'
+step "cmake --install in a Debian 12 root, called over the network" tests/package/run.sh build/default cmake-install
+step "modules copied by hand in a Debian 12 root, called over the network" tests/package/run.sh build/default by-hand
+step "Windows zip: built and listed" bash -c 'zip=$(scripts/package.sh windows | tail -n 1) && tests/package/check_zip.sh "$zip"'
 step "benchmarks build and a short run" scripts/bench.sh --quick
 
 echo

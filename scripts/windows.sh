@@ -24,7 +24,7 @@ tests/windows/wine-run.sh wineboot >/dev/null 2>&1
 
 for target in win64:x86_64 win32:i686; do
   dir=build/${target%%:*}
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-${target##*:}.cmake" \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-${target##*:}.cmake" \
     -DQUELVAR_WINEPREFIX="$prefix" >/dev/null
   cmake --build "$dir"
   ctest --test-dir "$dir" --output-on-failure

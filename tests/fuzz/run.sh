@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 scripts/install-deps.sh build test fuzz
 
 out=build/fuzz
-cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DQUELVAR_SANITIZE=address,undefined -DQUELVAR_BUILD_FUZZER=ON >/dev/null
 cmake --build "$out" --target fuzz_entry_points
 

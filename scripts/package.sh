@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the packages from a clean tree; installs what is missing first.
+#
+#   scripts/package.sh deb       build/package/quelvar-udf_VERSION_ARCH.deb, for
+#                                the Firebird installed here (3.0 on Debian 12)
+#   scripts/package.sh windows   build/package/quelvar_udf-VERSION-windows.zip:
+#                                the 64- and 32-bit DLLs from the mingw builds
+#                                (build/win64, build/win32), the SQL scripts,
+#                                an install text
+#
+# Prints the path of each package made, last.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$PWD/build/package
+version=$(sed -n 's/^project(quelvar_udf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+deb() {
+  scripts/install-deps.sh build udr firebird package >&2
+  local dir=build/package-deb
+  # Release, no tests: what the package holds and nothing else.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_BUILD_TYPE=Release \
+    -DQUELVAR_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >&2
+  cmake --build "$dir" >&2
+  [ -f "$dir/udr/libquelvar_udr.so" ] || { echo "package.sh: the UDR module was not built" >&2; exit 1; }
+  rm -rf "$dir/package"
+  (cd "$dir" && cpack -G DEB) >&2
+  mkdir -p "$out"
+  local deb
+  deb=$(ls "$dir"/package/quelvar-udf_*.deb)
+  cp "$deb" "$out/"
+  echo "$out/$(basename "$deb")"
+}
+
+windows() {
+  scripts/install-deps.sh build windows >&2
+  local name=quelvar_udf-$version-windows stage target dir arch
+  stage=build/package-windows/$name
+  rm -rf "build/package-windows" && mkdir -p "$stage/x64" "$stage/x86" "$stage/sql"
+  for target in win64:x86_64:x64 win32:i686:x86; do
+    IFS=: read -r dir arch subdir <<<"$target"
+    cmake -S . -B "build/$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+      -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" >&2
+    cmake --build "build/$dir" --target quelvar_udf >&2
+    "$arch-w64-mingw32-strip" -o "$stage/$subdir/quelvar_udf.dll" "build/$dir/src/quelvar_udf.dll"
+  done
+  cp sql/quelvar_udf.sql sql/quelvar_udf_drop.sql "$stage/sql/"
+  sed "s/@VERSION@/$version/g" packaging/INSTALL-windows.txt.in | sed 's/$/\r/' >"$stage/INSTALL.txt"
+  mkdir -p "$out"
+  rm -f "$out/$name.zip"
+  (cd "build/package-windows" && cmake -E tar cf "$out/$name.zip" --format=zip "$name")
+  echo "$out/$name.zip"
+}
+
+[ $# -ge 1 ] || { echo "usage: scripts/package.sh deb|windows..." >&2; exit 2; }
+for kind in "$@"; do
+  case "$kind" in
+    deb) deb ;;
+    windows) windows ;;
+    *) echo "package.sh: unknown package '$kind'" >&2; exit 2 ;;
+  esac
+done

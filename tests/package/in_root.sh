@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The part of tests/package/run.sh that runs inside the throwaway root, as
+# root, in the source tree: METHOD BUILD_DIR PORT.
+set -uo pipefail
+method=$1 build=$2 port=$3
+repo=$(pwd)
+version=3.0
+fbroot=$(ls -d /usr/lib/*/firebird/$version | head -n 1)
+conf=/etc/firebird/$version/firebird.conf
+data=/var/lib/firebird/$version/data
+security=/var/lib/firebird/$version/system/security3.fdb
+
+failed=0
+check() { # NAME COMMAND...
+  if "${@:2}"; then echo "  ok    $1"; else echo "  FAIL  $1"; failed=1; fi
+}
+die() { echo "  FAIL  $*"; exit 1; }
+etc_sums() { find /etc/firebird -type f -exec md5sum {} + | sort; }
+
+etc_before=$(etc_sums)
+case "$method" in
+  deb)
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$QUELVAR_DEB" ||
+      die "apt-get install $QUELVAR_DEB"
+    sql=/usr/share/quelvar_udf
+    depends=$(dpkg-query -W -f='${Depends}' quelvar-udf)
+    check "the package depends on libib-util" grep -Eq '(^|, )libib-util( |,|$)' <<<"$depends"
+    check "the package depends on firebird$version-server-core" \
+      grep -Eq "(^|, )firebird$version-server-core( |,|$)" <<<"$depends"
+    check "README.Debian says how to allow the legacy module" \
+      grep -q "UdfAccess = Restrict $fbroot/UDF" /usr/share/doc/quelvar-udf/README.Debian
+    ;;
+  cmake-install)
+    cmake --install "$build" --strip || die "cmake --install $build --strip"
+    sql=/usr/local/share/quelvar_udf
+    check "README.Debian names the installed scripts" grep -q "$sql/quelvar_udr.sql" /usr/local/share/doc/quelvar-udf/README.Debian
+    ;;
+  by-hand)
+    # The README's commands for a build tree.
+    install -m 644 "$build/src/quelvar_udf.so" "$fbroot/UDF/" &&
+      install -d "$fbroot/plugins/udr" &&
+      install -m 644 "$build/udr/libquelvar_udr.so" "$fbroot/plugins/udr/" || die "copying the modules"
+    sql=$build/sql
+    ;;
+esac
+check "the install left /etc/firebird as it was" [ "$(etc_sums)" = "$etc_before" ]
+check "quelvar_udf.so is in the UDF directory" [ -f "$fbroot/UDF/quelvar_udf.so" ]
+check "libquelvar_udr.so is in the UDR directory" [ -f "$fbroot/plugins/udr/libquelvar_udr.so" ]
+[ "$method" = by-hand ] || check "the installed modules are stripped" \
+  bash -c "! grep -q '\.debug_info' '$fbroot/UDF/quelvar_udf.so' '$fbroot/plugins/udr/libquelvar_udr.so'"
+
+# This run's own port; the first occurrence of a key wins.
+sed -i "1i RemoteServicePort = $port\nRemoteBindAddress = 127.0.0.1" "$conf"
+
+as_firebird() { setpriv --reuid=firebird --regid=firebird --init-groups "$@"; }
+# What systemd-tmpfiles makes before the service starts.
+install -d -m 770 -o firebird -g firebird /tmp/firebird
+password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" |
+  as_firebird isql-fb -q -b -user SYSDBA "$security" || die "setting the SYSDBA password"
+
+server_pid=""
+stop_server() {
+  [ -n "$server_pid" ] || return 0
+  kill -TERM "$server_pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
+  kill -KILL "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  server_pid=""
+  # Its port is free again before another server starts on it.
+  for _ in $(seq 100); do port_in_use "$port" || return 0; sleep 0.1; done
+  echo "the port $port is still in use after the server stopped" >&2
+  ps -ef >&2
+}
+trap stop_server EXIT
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+start_server() {
+  # setpriv itself in the background, not a function: $! is then the server.
+  setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird >>/tmp/server.log 2>&1 &
+  server_pid=$!
+  for _ in $(seq 300); do
+    port_in_use "$port" && return 0
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat /tmp/server.log
+  die "the server did not start"
+}
+isql() { isql-fb -b -q -user SYSDBA -password "$password" "$@"; }
+new_database() { echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql || die "creating $1"; }
+
+# As installed, with Debian's UdfAccess = None: the legacy declarations
+# succeed and their calls fail; the UDR needs nothing.
+start_server
+database=127.0.0.1/$port:$data/udf_access_none.fdb
+new_database "$database"
+check "with UdfAccess = None the legacy declarations succeed" isql -i "$sql/quelvar_udf.sql" "$database"
+check "with UdfAccess = None a legacy call fails" bash -c \
+  "echo \"SELECT cs_out('a') FROM rdb\\\$database;\" | isql-fb -b -q -user SYSDBA -password '$password' '$database' 2>&1 |
+    grep -q 'module name or entrypoint could not be found'"
+stop_server
+
+# The DBA's decision, as README.Debian words it.
+sed -i "s|^UdfAccess = None|UdfAccess = Restrict $fbroot/UDF|" "$conf"
+grep -q "^UdfAccess = Restrict $fbroot/UDF" "$conf" || die "no UdfAccess line to change in $conf"
+start_server
+echo "Server $fbroot on 127.0.0.1:$port, installed by $method, functions from $sql"
+
+export ISC_USER=SYSDBA ISC_PASSWORD=$password
+for kind in quelvar_udf quelvar_udr; do
+  database=127.0.0.1/$port:$data/$kind.fdb
+  new_database "$database"
+  check "$kind.sql declares the functions" isql -i "$sql/$kind.sql" "$database"
+  check "$kind: the one-line check prints zlutoucky" bash -c \
+    "echo \"SELECT CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9) CHARACTER SET WIN1250) FROM rdb\\\$database;\" |
+      isql-fb -b -q -user SYSDBA -password '$password' '$database' | grep -qx ' *zlutoucky *'"
+  # What the README says of isql: -b stops a failing script with a non-zero
+  # status, and without a password the login fails.
+  check "$kind: declaring again fails with -b" bash -c "! isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/$kind.sql' '$database' 2>/dev/null"
+  check "$kind: no password, SQLSTATE 28000" bash -c \
+    "env -u ISC_PASSWORD isql-fb -b -q -user SYSDBA -i '$sql/$kind.sql' '$database' 2>&1 | grep -q 'SQLSTATE = 28000'"
+  out=$(isql -i "$repo/tests/package/seven.sql" "$database" 2>&1)
+  check "$kind: all seven functions answer through the server" \
+    bash -c '[ "$(grep -c "^ok " <<<"$1")" -eq 7 ] && ! grep -q FAIL <<<"$1"' _ "$out" ||
+    echo "$out" | sed 's/^/        /'
+  check "$kind: the README's examples through a client" \
+    "$repo/tests/examples/run.sh" "$build/tests/examples/quelvar_example_client" "$database" "$kind"
+done
+exit $failed
