@@ -90,11 +90,17 @@ isql() { isql-fb -b -q -user SYSDBA -password "$password" "$@"; }
 new_database() { echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql || die "creating $1"; }
 
 # As installed, with Debian's UdfAccess = None: the legacy declarations
-# succeed and their calls fail; the UDR needs nothing.
+# succeed, and the script's closing call fails it, as every call fails; the
+# UDR needs nothing.
 start_server
 database=127.0.0.1/$port:$data/udf_access_none.fdb
 new_database "$database"
-check "with UdfAccess = None the legacy declarations succeed" isql -i "$sql/quelvar_udf.sql" "$database"
+check "with UdfAccess = None the legacy script fails at its check" bash -c \
+  "! isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/quelvar_udf.sql' '$database' >/tmp/udf_access_none.log 2>&1 &&
+    grep -q 'module name or entrypoint could not be found' /tmp/udf_access_none.log"
+check "with UdfAccess = None the legacy declarations are there" bash -c \
+  "echo \"SELECT COUNT(*) FROM rdb\\\$functions WHERE rdb\\\$function_name STARTING 'CS_';\" |
+    isql-fb -b -q -user SYSDBA -password '$password' '$database' | grep -qw 7"
 check "with UdfAccess = None a legacy call fails" bash -c \
   "echo \"SELECT cs_out('a') FROM rdb\\\$database;\" | isql-fb -b -q -user SYSDBA -password '$password' '$database' 2>&1 |
     grep -q 'module name or entrypoint could not be found'"

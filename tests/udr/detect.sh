@@ -4,7 +4,7 @@
 #   itself transliterated into WIN1250, DOS852 and ISO8859_2;
 # - declarations it cannot serve and a value longer than declared fail call
 #   by call, and the attachment goes on (detect_refused.expected);
-# - the repair walk-through of docs/cs_detect.md, run as written on a table
+# - the repair walk-through of the README, run as written on a table
 #   of mixed rows (detect_walkthrough.sh).
 #
 #   tests/udr/detect.sh BUILD_DIR DECLARATION_SCRIPT

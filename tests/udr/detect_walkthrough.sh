@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the repair walk-through of docs/cs_detect.md as written, on a table of
+# Runs the repair walk-through of the README as written, on a table of
 # Czech names stored in all six codes, in embedded Firebird (the private root
 # must be set up, see tests/udr/detect.sh):
 # - the backup command of step 1 makes a backup that restores to the mixed
@@ -13,7 +13,7 @@
 set -uo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 WORK_DIR DECLARATION_SCRIPT" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
-doc=$root/docs/cs_detect.md
+doc=$root/README.md
 work=$1
 declaration=$2
 database=$work/walkthrough.fdb
