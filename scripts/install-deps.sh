@@ -11,6 +11,7 @@ packages_for() {
     fuzz) echo "clang libclang-rt-14-dev" ;;
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
     bench) echo "libbenchmark-dev" ;;
+    root) echo "debootstrap debian-archive-keyring" ;;
     udr) echo "firebird-dev libboost-dev" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac
@@ -31,5 +32,5 @@ echo "Installing: ${wanted[*]}"
 if [[ " ${wanted[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
-$sudo apt-get update -q -o Acquire::Retries=3
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o Acquire::Retries=3 --no-install-recommends "${wanted[@]}"
+$sudo apt-get update -q -o Acquire::Retries=3 -o DPkg::Lock::Timeout=300
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o Acquire::Retries=3 -o DPkg::Lock::Timeout=300 --no-install-recommends "${wanted[@]}"
