@@ -163,7 +163,7 @@ server_answers() {
 server_files || fail "cannot find or unpack the Firebird server"
 prepare_root >"$build/load-$kind.prepare.log" 2>&1 || { cat "$build/load-$kind.prepare.log"; fail "setup failed"; }
 engine_log=$(firebird_log)
-engine_log_start=$(($(wc -l <"$engine_log" 2>/dev/null || echo 0) + 1))
+engine_log_start=$(($({ wc -l <"$engine_log"; } 2>/dev/null || echo 0) + 1))
 remote=127.0.0.1/$port:$work/load.fdb
 export ISC_USER=SYSDBA ISC_PASSWORD=$password
 start_server || fail "the server did not start"
