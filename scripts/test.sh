@@ -83,12 +83,14 @@ same_results_as_firebird3() {
     tests/sql/compare.sh "$fb4/sql-e2e/quelvar_udr" build/default/sql-e2e/quelvar_udr
 }
 fb4_status=0
+fb4_ready=false
 [ "${CI:-}" = true ] || { fb4_prepare >"$logs/firebird4-root.log" 2>&1 || fb4_status=$?; }
 if [ "$fb4_status" -eq 3 ]; then
   fb4_skipped=true
   echo "=== Firebird 4.0 on Debian 13"
   tail -n 2 "$logs/firebird4-root.log"
 elif step "Firebird 4.0 on Debian 13: the root" fb4_prepare; then
+  fb4_ready=true
   step "Firebird 4.0: SQL end-to-end, UDF" in_fb4 tests/sql/run.sh "$fb4" sql/quelvar_udf.sql
   step "Firebird 4.0: SQL end-to-end, UDR" in_fb4 tests/sql/run.sh "$fb4" sql/quelvar_udr.sql
   step "Firebird 4.0: SQL results, UDF and UDR byte for byte" tests/sql/compare.sh "$fb4/sql-e2e/quelvar_udf" "$fb4/sql-e2e/quelvar_udr"
@@ -99,6 +101,7 @@ elif step "Firebird 4.0 on Debian 13: the root" fb4_prepare; then
 fi
 
 step "benchmarks build and a short run" scripts/bench.sh --quick
+! $fb4_ready || step "Firebird 4.0: benchmarks, a short run" env BENCH_FIREBIRD=4.0 scripts/bench.sh --quick
 
 echo
 for failure in "${failures[@]}"; do report_failure "$failure"; done
