@@ -56,13 +56,13 @@ class Copy {
 
 }  // namespace
 
-#define BENCH_TRIVIAL_FUNCTION(name)                                                  \
-  FB_UDR_BEGIN_FUNCTION(name)                                                         \
-  FB_UDR_CONSTRUCTOR, copy(status, metadata__) {}                                     \
-  FB_UDR_EXECUTE_FUNCTION {                                                           \
+#define BENCH_TRIVIAL_FUNCTION(name)                                                         \
+  FB_UDR_BEGIN_FUNCTION(name)                                                                \
+  FB_UDR_CONSTRUCTOR, copy(status, metadata__) {}                                            \
+  FB_UDR_EXECUTE_FUNCTION {                                                                  \
     copy(reinterpret_cast<const unsigned char*>(in), reinterpret_cast<unsigned char*>(out)); \
-  }                                                                                   \
-  Copy copy;                                                                          \
+  }                                                                                          \
+  Copy copy;                                                                                 \
   FB_UDR_END_FUNCTION
 
 BENCH_TRIVIAL_FUNCTION(bench_trivial)

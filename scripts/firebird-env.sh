@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private Firebird root, so that the engine loads our module without any
 # change to /etc. Works with Debian's Firebird 3.0 (Debian 12) and 4.0
 # (Debian 13): the one installed, or QUELVAR_FIREBIRD_VERSION=3.0|4.0 where
@@ -46,7 +47,7 @@ firebird_version() {
   case $(grep -c . <<<"$installed") in
     1) echo "$installed" ;;
     0) echo "firebird-env.sh: no Firebird installed (firebird3.0-server-core, firebird3.0-utils)" >&2; return 1 ;;
-    *) echo "firebird-env.sh: Firebird $(echo $installed) installed; set QUELVAR_FIREBIRD_VERSION to one" >&2; return 1 ;;
+    *) echo "firebird-env.sh: Firebird ${installed//$'\n'/ } installed; set QUELVAR_FIREBIRD_VERSION to one" >&2; return 1 ;;
   esac
 }
 

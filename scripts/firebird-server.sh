@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A Firebird server of its own, for a test or a benchmark: Debian's server
 # binary (3.0 or 4.0, as firebird-env.sh picks) from a private root, on a
 # free port of 127.0.0.1, with its own security database and a SYSDBA

@@ -93,7 +93,7 @@ for q in "${!queries[@]}"; do for n in $levels; do grid+=("$q $n"); done; done
 for run in $(seq "$runs"); do
   for k in "${!grid[@]}"; do
     read -r q n <<<"${grid[$(((k + run * 7) % ${#grid[@]}))]}"
-    echo "$(concurrent "$n" "${queries[$q]}")" >>"$work/runs/$q.$n"
+    concurrent "$n" "${queries[$q]}" >>"$work/runs/$q.$n"
   done
   echo "run $run of $runs done" >&2
 done
