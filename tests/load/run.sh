@@ -64,18 +64,14 @@ round() { # NAME
   echo "  round $1: $line, server RSS $(rss_kb) kB"
 }
 
-# A root made for embedded use must not reach a server, even one named.
-embedded_stays_embedded() {
-  (
-    firebird_env_setup "$work/embedded-only" "$modules" &&
-      ! echo "SELECT 'answer ' || CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9)) FROM rdb\$database;" |
-        isql-fb -q "$remote" 2>&1 | grep -q 'answer zlutoucky'
-  )
-}
-
 server_answers() {
   echo "SELECT 'answer ' || CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9)) FROM rdb\$database;" |
     isql-fb -q "$remote" 2>&1 | grep -q 'answer zlutoucky'
+}
+
+# A root made for embedded use must not reach a server, even one named.
+embedded_stays_embedded() {
+  (firebird_env_setup "$work/embedded-only" "$modules" && ! server_answers)
 }
 
 [ -x "$client" ] || fail "no $client (build the tests first)"
