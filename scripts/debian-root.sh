@@ -14,7 +14,8 @@
 #       Runs COMMAND as root chrooted in ROOT, in DIR, which is the host's DIR
 #       bind-mounted at the same path. /proc, /dev and /sys are mounted. All
 #       mounts live in a private mount namespace, so none outlives the run,
-#       killed or not. COMMAND gets a clean environment: PATH, HOME,
+#       killed or not (run from inside a chroot, where that cannot be had,
+#       they are unmounted when COMMAND ends). COMMAND gets a clean environment: PATH, HOME,
 #       LANG=C.UTF-8, and the caller's TERM, CI, QUELVAR_*, BENCH_* and LOAD_*.
 #
 # Needs root, debootstrap (install-deps.sh root) and util-linux's unshare.
@@ -56,8 +57,17 @@ mount_system() { # ROOT
   mount --rbind /sys "$1/sys"
 }
 
-# COMMAND in its own private mount namespace: its mounts vanish with it.
-in_namespace() { unshare --mount --propagation private -- "$@"; }
+# COMMAND in its own mount namespace, private: its mounts vanish with it.
+# Inside a chroot (a test root of a fresh machine, say) "/" is no mount
+# point and its propagation cannot be changed; there the namespace keeps the
+# propagation it has and chrooted undoes its mounts on the way out.
+in_namespace() {
+  if mountpoint -q /; then
+    unshare --mount --propagation private -- "$@"
+  else
+    unshare --mount --propagation unchanged -- "$@"
+  fi
+}
 
 retry() { # TIMES COMMAND...
   local times=$1 attempt
@@ -135,7 +145,14 @@ chrooted() { # ROOT DIR COMMAND...
   while IFS= read -r name; do
     case $name in TERM | CI | QUELVAR_* | BENCH_* | LOAD_*) env+=("$name=${!name}") ;; esac
   done < <(compgen -e)
-  exec chroot "$root" /usr/bin/env -i "${env[@]}" /bin/sh -c 'cd "$0" && exec "$@"' "$dir" "$@"
+  if mountpoint -q /; then
+    exec chroot "$root" /usr/bin/env -i "${env[@]}" /bin/sh -c 'cd "$0" && exec "$@"' "$dir" "$@"
+  fi
+  local status=0
+  chroot "$root" /usr/bin/env -i "${env[@]}" /bin/sh -c 'cd "$0" && exec "$@"' "$dir" "$@" || status=$?
+  [ "$dir" = / ] || umount "$root$dir" || true
+  umount -R -l "$root/sys" "$root/dev" "$root/proc" || true
+  return "$status"
 }
 
 enter_root() { # ROOT DIR -- COMMAND...
