@@ -85,11 +85,20 @@ firebird_server_start() { # WORK
   "$server" >"$1/server.log" 2>&1 &
   server_pid=$!
   # A first start on a cold, busy machine can take seconds.
+  local status
   for _ in $(seq 1 300); do
     firebird_port_in_use "$port" && return 0
     kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
   done
+  if kill -0 "$server_pid" 2>/dev/null; then
+    echo "firebird-server.sh: the server runs but does not answer on port $port after 30 s" >&2
+  else
+    wait "$server_pid"
+    status=$?
+    echo "firebird-server.sh: the server exited with status $status before it answered on port $port" >&2
+    server_pid=""
+  fi
   return 1
 }
 
