@@ -3,9 +3,11 @@
 // runs interleaved; prints medians and the cost per row beyond the bare column.
 //
 // Usage: quelvar_sql_bench DATABASE ROWS RUNS QUERY_LIST...
-// A query list has lines "label|expression|twin": expression is SQL over the
-// column txt; twin, if given, is the label whose per-row cost this one is set
-// against (an identity function of the same shape). "bare" must be a label.
+// A query list has lines "label|expression|twin|target": expression is SQL
+// over the column txt; twin, if given, is the label whose per-row cost this
+// one is set against (an identity function of the same shape), and target the
+// largest ratio to it that meets the goal (1.05 if not given). "bare" must be
+// a label.
 #include <ibase.h>
 
 #include <algorithm>
@@ -188,6 +190,7 @@ struct Query {
   std::string label;
   std::string expression;
   std::string twin;
+  double target = 1.05;
   std::vector<double> seconds;
   ISC_INT64 sum = 0;
 };
@@ -205,7 +208,11 @@ std::vector<Query> read_queries(const std::vector<std::string>& files) {
       Query q;
       q.label = line.substr(0, bar1);
       q.expression = line.substr(bar1 + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar1 - 1);
-      if (bar2 != std::string::npos) q.twin = line.substr(bar2 + 1);
+      if (bar2 != std::string::npos) {
+        const auto bar3 = line.find('|', bar2 + 1);
+        q.twin = line.substr(bar2 + 1, bar3 == std::string::npos ? std::string::npos : bar3 - bar2 - 1);
+        if (bar3 != std::string::npos) q.target = std::stod(line.substr(bar3 + 1));
+      }
       queries.push_back(q);
     }
   }
@@ -252,7 +259,11 @@ bool report(const std::vector<Query>& queries, std::size_t rows, int runs) {
     if (!q.twin.empty()) {
       const double twin = per_row_ns(find(queries, q.twin));
       const double x = twin > 0 ? per_row_ns(q) / twin : 0;
-      std::printf(" %10.3f  %s", x, x <= 1.05 ? "met" : "MISSED (target <= 1.05)");
+      if (x <= q.target) {
+        std::printf(" %10.3f  met", x);
+      } else {
+        std::printf(" %10.3f  MISSED (target <= %.2f)", x, q.target);
+      }
     }
     if (q.sum != bare.sum) {
       std::printf("  LENGTH %lld != %lld", static_cast<long long>(q.sum), static_cast<long long>(bare.sum));

@@ -14,7 +14,7 @@ packages_for() {
     udr) echo "firebird-dev libboost-dev fortunes-cs" ;;
     detect) echo "fortunes-cs libuchardet-dev pkg-config" ;;
     package) echo "dpkg-dev file" ;;
-    root) echo "debootstrap" ;;
+    root) echo "debootstrap debian-archive-keyring" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac
 }

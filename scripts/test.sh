@@ -33,6 +33,7 @@ step() {
     failed=$((failed + 1))
     failures+=("$name|$status|$log")
   fi
+  return "$status"
 }
 
 report_failure() { # NAME|STATUS|LOG
@@ -76,9 +77,51 @@ step "Debian package installed in a Debian 12 root, called over the network" \
 step "cmake --install in a Debian 12 root, called over the network" tests/package/run.sh build/default cmake-install
 step "modules copied by hand in a Debian 12 root, called over the network" tests/package/run.sh build/default by-hand
 step "Windows zip: built and listed" bash -c 'zip=$(scripts/package.sh windows | tail -n 1) && tests/package/check_zip.sh "$zip"'
+
+# Firebird 4.0: the same Debian 12 builds, run in a Debian 13 root against
+# Debian's Firebird 4.0 packages; work files in a build directory of their own
+# so that the results compare with the 3.0 runs above.
+fb4=build/firebird4
+fb4_skipped=false
+fb4_prepare() {
+  scripts/firebird4.sh root && scripts/firebird4.sh stage build/default "$fb4" && return 0
+  if [ "${CI:-}" = true ]; then
+    echo "CI: the Firebird 4.0 steps must run, and no Debian 13 root could be made."
+    return 1
+  fi
+  echo "SKIPPED: no Debian 13 root with Firebird 4.0 could be made (it needs root or sudo and the"
+  echo "Debian mirror); the Firebird 4.0 steps do not run. In CI this is a failure."
+  return 3
+}
+in_fb4() { scripts/firebird4.sh run "$@"; }
+same_results_as_firebird3() {
+  tests/sql/compare.sh "$fb4/sql-e2e/quelvar_udf" build/default/sql-e2e/quelvar_udf &&
+    tests/sql/compare.sh "$fb4/sql-e2e/quelvar_udr" build/default/sql-e2e/quelvar_udr
+}
+fb4_status=0
+fb4_ready=false
+[ "${CI:-}" = true ] || { fb4_prepare >"$logs/firebird4-root.log" 2>&1 || fb4_status=$?; }
+if [ "$fb4_status" -eq 3 ]; then
+  fb4_skipped=true
+  echo "=== Firebird 4.0 on Debian 13"
+  tail -n 2 "$logs/firebird4-root.log"
+elif step "Firebird 4.0 on Debian 13: the root" fb4_prepare; then
+  fb4_ready=true
+  step "Firebird 4.0: SQL end-to-end, UDF" in_fb4 tests/sql/run.sh "$fb4" "$fb4/sql/quelvar_udf.sql"
+  step "Firebird 4.0: SQL end-to-end, UDR" in_fb4 tests/sql/run.sh "$fb4" "$fb4/sql/quelvar_udr.sql"
+  step "Firebird 4.0: SQL results, UDF and UDR byte for byte" tests/sql/compare.sh "$fb4/sql-e2e/quelvar_udf" "$fb4/sql-e2e/quelvar_udr"
+  step "SQL results, Firebird 4.0 and 3.0 byte for byte" same_results_as_firebird3
+  step "Firebird 4.0: UDR declarations and migration" in_fb4 tests/udr/run.sh "$fb4"
+  step "Firebird 4.0: cs_detect in SQL and the repair walk-through" in_fb4 tests/udr/detect.sh "$fb4" "$fb4/sql/quelvar_udr.sql"
+  step "Firebird 4.0: server under load, UDF" in_fb4 tests/load/run.sh "$fb4" "$fb4/sql/quelvar_udf.sql"
+  step "Firebird 4.0: server under load, UDR" in_fb4 tests/load/run.sh "$fb4" "$fb4/sql/quelvar_udr.sql"
+fi
+
 step "benchmarks build and a short run" scripts/bench.sh --quick
+! $fb4_ready || step "Firebird 4.0: benchmarks, a short run" env BENCH_FIREBIRD=4.0 scripts/bench.sh --quick
 
 echo
 for failure in "${failures[@]}"; do report_failure "$failure"; done
+! $fb4_skipped || echo "Firebird 4.0 steps skipped: no Debian 13 root (see $logs/firebird4-root.log)"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

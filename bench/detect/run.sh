@@ -18,18 +18,16 @@ build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 rows=${BENCH_ROWS:-1000000}
 runs=${BENCH_RUNS:-7}
 work=$build/detect-bench
-module=$(find "$build" -name libquelvar_udr.so -not -path '*/detect-bench/*' | head -n 1)
-[ -n "$module" ] || { echo "run.sh: no libquelvar_udr.so in $build: build the target quelvar_udr" >&2; exit 1; }
-udr_dir=$(dirname "$module")
-[ -f "$udr_dir/libquelvar_bench_trivial_udr.so" ] || { echo "run.sh: build quelvar_bench_trivial_udr" >&2; exit 1; }
 declaration=$build/sql/quelvar_udr.sql
 
 echo "--- cs_detect against uchardet, held-out fortunes of fortunes-cs"
 "$build/bench/detect/detect_eval" "$(sed -n 's/^QUELVAR_FORTUNES_CS_DIR:PATH=//p' "$build/CMakeCache.txt")"
 
 source "$root/scripts/firebird-env.sh"
-rm -rf "$work" && mkdir -p "$work/no-udf" "$work/runs"
-firebird_env_setup "$work/firebird" "$work/no-udf" "$udr_dir"
+rm -rf "$work" && mkdir -p "$work/no-udf" "$work/runs" "$work/udr"
+# Both UDR modules in one directory: Firebird 3.0 looks in the first only.
+cp "$build"/udr/libquelvar_udr.so "$build"/bench-udr/libquelvar_bench_trivial.so "$work/udr/"
+firebird_env_setup "$work/firebird" "$work/no-udf" "$work/udr"
 isql() { isql-fb -q -bail "$@"; }
 
 # "Příliš žluťoučký kůň úpěl ďábelské ódy" in Windows-1250; each row gets a
@@ -40,7 +38,7 @@ echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET NONE;" | isql
 isql -i "$declaration" "$database"
 isql "$database" <<SQL
 CREATE FUNCTION bench_trivial_detect (s VARCHAR(2000) CHARACTER SET NONE) RETURNS INTEGER
-  EXTERNAL NAME 'quelvar_bench_trivial_udr!trivial_detect' ENGINE UDR;
+  EXTERNAL NAME 'quelvar_bench_trivial!bench_trivial_detect' ENGINE UDR;
 CREATE TABLE t (txt VARCHAR(100) CHARACTER SET WIN1250);
 COMMIT;
 SET TERM ^;

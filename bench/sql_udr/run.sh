@@ -76,7 +76,7 @@ time_queries() { # DATABASE
       case $q in cs_out_[0-9]*) [[ $1 == *udr.fdb ]] || { echo "SELECT 0 FROM rdb\$database;"; continue; } ;; esac
       echo "SELECT SUM(CHAR_LENGTH($q)) FROM t;"
     done
-  } | isql "$1" | sed -n 's/^Elapsed time= *\([0-9.]*\) sec$/\1/p'
+  } | isql "$1" | sed -n 's/^Elapsed time *= *\([0-9.]*\) sec$/\1/p'
 }
 
 mkdir -p "$work/runs"

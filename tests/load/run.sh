@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The module under load in a real Firebird server: starts /usr/sbin/firebird
-# on 127.0.0.1 from a private root (its own port, security database and a
+# The module under load in a real Firebird server: starts Debian's firebird
+# (3.0 or 4.0, as scripts/firebird-env.sh picks) on 127.0.0.1 from a private root (its own port, security database and a
 # SYSDBA password made for this run), runs rounds of many concurrent
 # connections that call all seven functions and check every result, then
 # checks that the server still answers and that its resident memory did not
@@ -24,15 +24,16 @@ round_seconds=300
 rss_slack_kb=4096
 work=$build/load/$kind
 source "$root/scripts/firebird-env.sh"
+source "$root/scripts/firebird-server.sh"
 
-# Debian's engine logs to this fixed file whatever its root. What the server
-# and the engine logged during this run is shown on failure, so a failure on a
-# machine nobody can log in to still says why.
-engine_log=/var/log/firebird/firebird3.0.log
-engine_log_start=$(($(wc -l <"$engine_log" 2>/dev/null || echo 0) + 1))
+# What the server and the engine logged during this run is shown on failure,
+# so a failure on a machine nobody can log in to still says why. Set once the
+# private root exists (Firebird 4.0 logs into it, 3.0 to a fixed file).
+engine_log=""
+engine_log_start=1
 server_logs() {
   [ -s "$work/server.log" ] && { echo "--- $work/server.log"; tail -n 20 "$work/server.log"; }
-  [ -r "$engine_log" ] && { echo "--- $engine_log since the test began"; tail -n +"$engine_log_start" "$engine_log" | grep -v '^$' | tail -n 30; }
+  [ -n "$engine_log" ] && [ -r "$engine_log" ] && { echo "--- $engine_log since the test began"; tail -n +"$engine_log_start" "$engine_log" | grep -v '^$' | tail -n 30; }
   return 0
 }
 
@@ -42,90 +43,15 @@ fail() {
   exit 1
 }
 
-# Into the current directory. A failed download may be stale package lists
-# or a network that failed for a moment: refresh and try again.
-download_server_package() { # VERSION
-  local attempt
-  for attempt in 1 2 3; do
-    apt-get download -q -o Acquire::Retries=3 -o APT::Sandbox::User=root "firebird3.0-server=$1" && return 0
-    apt-get update -q -o Acquire::Retries=3 || sleep $((attempt * 5))
-  done
-  return 1
-}
-
-# Debian ships the server binary in firebird3.0-server, whose installation
-# starts a system-wide service; unpacking the same version into the build
-# directory gives the binary and security.sql without that.
-server_files() {
-  local unpacked=$build/firebird-server version deb
-  if [ -x /usr/sbin/firebird ] && [ -f /usr/share/firebird/3.0/security.sql ]; then
-    server=/usr/sbin/firebird security_sql=/usr/share/firebird/3.0/security.sql
-    return 0
-  fi
-  server=$unpacked/usr/sbin/firebird security_sql=$unpacked/usr/share/firebird/3.0/security.sql
-  [ -x "$server" ] && return 0
-  version=$(dpkg-query -W -f='${Version}' firebird3.0-server-core) || return 1
-  mkdir -p "$unpacked/deb" || return 1
-  (cd "$unpacked/deb" && download_server_package "$version") >&2 || return 1
-  deb=$(ls "$unpacked"/deb/firebird3.0-server_*.deb) && dpkg-deb -x "$deb" "$unpacked"
-}
-
-port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-
-free_port() {
-  local port tries=0
-  while [ $tries -lt 50 ]; do
-    port=$((20000 + RANDOM % 40000))
-    port_in_use "$port" || { echo "$port"; return 0; }
-    tries=$((tries + 1))
-  done
-  return 1
-}
-
-embedded() { isql-fb -q -b "$@"; }
-
 prepare_root() {
   rm -rf "$work" && mkdir -p "$work" || return 1
-  port=$(free_port) || return 1
-  password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
-  firebird_env_setup "$work/firebird" "$modules" "$udr_modules" &&
-    firebird_env_add_conf "$work/firebird" "SecurityDatabase = $work/security.fdb" &&
-    firebird_env_add_conf "$work/firebird" "RemoteServicePort = $port" &&
-    firebird_env_add_conf "$work/firebird" "RemoteBindAddress = 127.0.0.1" || return 1
-  # Embedded, before the server holds the files open.
-  echo "CREATE DATABASE '$work/security.fdb';" | embedded &&
-    embedded -i "$security_sql" "$work/security.fdb" &&
-    echo "CREATE USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" | embedded "$work/security.fdb" &&
-    echo "CREATE DATABASE '$work/load.fdb' DEFAULT CHARACTER SET NONE;" | embedded &&
-    embedded -i "$declaration" "$work/load.fdb"
+  firebird_server_prepare "$work" "$modules" "$udr_modules" &&
+    echo "CREATE DATABASE '$work/load.fdb' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b &&
+    isql-fb -q -b -i "$declaration" "$work/load.fdb"
 }
 
-server_pid=""
-stop_server() {
-  [ -n "$server_pid" ] || return 0
-  kill -TERM "$server_pid" 2>/dev/null
-  for _ in $(seq 1 50); do
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$server_pid" 2>/dev/null && kill -KILL "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-  server_pid=""
-}
-trap stop_server EXIT
+trap firebird_server_stop EXIT
 trap 'exit 1' INT TERM
-
-start_server() {
-  "$server" >"$work/server.log" 2>&1 &
-  server_pid=$!
-  # A first start on a cold, busy machine can take seconds.
-  for _ in $(seq 1 300); do
-    port_in_use "$port" && return 0
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  return 1
-}
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status"; }
 
@@ -143,13 +69,19 @@ server_answers() {
     isql-fb -q "$remote" 2>&1 | grep -q 'answer zlutoucky'
 }
 
+# A root made for embedded use must not reach a server, even one named.
+embedded_stays_embedded() {
+  (firebird_env_setup "$work/embedded-only" "$modules" && ! server_answers)
+}
+
 [ -x "$client" ] || fail "no $client (build the tests first)"
-server_files || fail "cannot find or unpack the Firebird server"
+firebird_server_files "$build" || fail "cannot find or unpack the Firebird server"
 prepare_root >"$build/load-$kind.prepare.log" 2>&1 || { cat "$build/load-$kind.prepare.log"; fail "setup failed"; }
-remote=127.0.0.1/$port:$work/load.fdb
-export ISC_USER=SYSDBA ISC_PASSWORD=$password
-start_server || fail "the server did not start"
-echo "Load test, $kind: server pid $server_pid on 127.0.0.1:$port, $connections connections x $calls calls a round"
+engine_log=$(firebird_log)
+engine_log_start=$(($({ wc -l <"$engine_log"; } 2>/dev/null || echo 0) + 1))
+remote=$(firebird_server_address "$work/load.fdb")
+firebird_server_start "$work" || fail "the server did not start"
+echo "Load test, $kind: Firebird $(firebird_version) server pid $server_pid on 127.0.0.1:$port, $connections connections x $calls calls a round"
 round warm-up
 # A leak grows the server by about the same amount every round; the
 # allocator's own growth (a new thread's arena, a cache filling) does not
@@ -161,8 +93,10 @@ rss_2=$(rss_kb)
 round 3
 rss_3=$(rss_kb)
 server_answers || fail "the server no longer answers"
+embedded_stays_embedded || fail "a root made for embedded use reached the server"
+echo "  an embedded root cannot reach the server"
 echo "  server answers; RSS after rounds 1, 2, 3: $rss_1, $rss_2, $rss_3 kB"
 [ $((rss_2 - rss_1)) -le $rss_slack_kb ] || [ $((rss_3 - rss_2)) -le $rss_slack_kb ] ||
   fail "server memory grew by $((rss_2 - rss_1)) and $((rss_3 - rss_2)) kB in two equal rounds"
-stop_server
+firebird_server_stop
 echo "  server stopped"

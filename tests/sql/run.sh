@@ -95,6 +95,23 @@ run_missing_module() {
   fi
 }
 
+# The cases ran in the engine the setup chose, embedded: not through a
+# server that another provider might have reached.
+run_engine_check() {
+  local out=$work/out/engine.out
+  isql -i /dev/stdin "$database" >"$out" 2>&1 <<'SQL'
+SET LIST ON;
+SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') AS engine,
+       COALESCE(mon$remote_protocol, 'embedded') AS protocol
+FROM mon$attachments WHERE mon$attachment_id = CURRENT_CONNECTION;
+SQL
+  if grep -q "^ENGINE  *$(firebird_version | sed 's/\./\\./')\." "$out" && grep -q '^PROTOCOL  *embedded$' "$out"; then
+    report "embedded Firebird $(sed -n 's/^ENGINE  *//p' "$out")" ok
+  else
+    report "embedded Firebird $(firebird_version)" fail "$out"
+  fi
+}
+
 write_results() {
   isql -b -i "$here/results.sql" "$database" 2>&1 | sed 's/ *$//' | grep -v '^$' >"$work/results.txt"
 }
@@ -117,6 +134,7 @@ for case_file in "$here"/cases/*.sql; do
   run_case "$case_file" "$work/e2e-utf8.fdb"
 done
 names=NONE
+run_engine_check
 run_truncation
 run_missing_module
 write_results

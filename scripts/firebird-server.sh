@@ -1,0 +1,117 @@
+# shellcheck shell=bash
+# A Firebird server of its own, for a test or a benchmark: Debian's server
+# binary (3.0 or 4.0, as firebird-env.sh picks) from a private root, on a
+# free port of 127.0.0.1, with its own security database and a SYSDBA
+# password made for the run. Source firebird-env.sh and this file, then:
+#
+#   firebird_server_files UNPACK_DIR
+#       Sets server and security_sql; where firebirdX.Y-server is not
+#       installed, unpacks its package (never installed: that would start a
+#       system-wide service) into UNPACK_DIR.
+#   firebird_server_prepare WORK UDF_DIR [UDR_DIR]
+#       Makes the root WORK/firebird and WORK/security.fdb; sets port and
+#       password and exports ISC_USER and ISC_PASSWORD for clients.
+#   firebird_server_start WORK    sets server_pid once the port answers
+#   firebird_server_stop          also where the server will not stop
+#   firebird_server_address PATH  prints the server's connection string
+
+# Into the current directory. A failed download may be stale package lists
+# or a network that failed for a moment: refresh and try again.
+firebird_server_download() { # PACKAGE=VERSION
+  local attempt
+  for attempt in 1 2 3; do
+    apt-get download -q -o Acquire::Retries=3 -o APT::Sandbox::User=root "$1" && return 0
+    apt-get update -q -o Acquire::Retries=3 || sleep $((attempt * 5))
+  done
+  return 1
+}
+
+firebird_server_unpacked() { # UNPACKED VERSION
+  local candidate
+  security_sql=$1/usr/share/firebird/$2/security.sql
+  for candidate in "$1/usr/lib/firebird/$2/bin/firebird" "$1/usr/sbin/firebird"; do
+    [ -x "$candidate" ] && [ -f "$security_sql" ] && { server=$candidate; return 0; }
+  done
+  return 1
+}
+
+firebird_server_files() { # UNPACK_DIR
+  local fb unpacked version deb
+  fb=$(firebird_version) || return 1
+  unpacked=$1/firebird-server-$fb
+  server=$(firebird_server) security_sql=$(firebird_security_sql)
+  [ -n "$server" ] && [ -n "$security_sql" ] && return 0
+  firebird_server_unpacked "$unpacked" "$fb" && return 0
+  version=$(dpkg-query -W -f='${Version}' "firebird$fb-server-core") || return 1
+  rm -rf "$unpacked" && mkdir -p "$unpacked/deb" || return 1
+  (cd "$unpacked/deb" && firebird_server_download "firebird$fb-server=$version") >&2 || return 1
+  deb=$(ls "$unpacked"/deb/firebird"$fb"-server_*.deb) && dpkg-deb -x "$deb" "$unpacked" &&
+    firebird_server_unpacked "$unpacked" "$fb"
+}
+
+firebird_port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+firebird_free_port() {
+  local port tries=0
+  while [ $tries -lt 50 ]; do
+    port=$((20000 + RANDOM % 40000))
+    firebird_port_in_use "$port" || { echo "$port"; return 0; }
+    tries=$((tries + 1))
+  done
+  return 1
+}
+
+firebird_server_prepare() { # WORK UDF_DIR [UDR_DIR]
+  local work=$1 embedded="isql-fb -q -b"
+  [ -n "${security_sql:-}" ] || { echo "firebird-server.sh: call firebird_server_files first" >&2; return 1; }
+  port=$(firebird_free_port) || return 1
+  password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  firebird_env_setup "$work/firebird" "$2" "${3:-}" &&
+    firebird_env_allow_remote "$work/firebird" &&
+    firebird_env_add_conf "$work/firebird" "SecurityDatabase = $work/security.fdb" &&
+    firebird_env_add_conf "$work/firebird" "RemoteServicePort = $port" &&
+    firebird_env_add_conf "$work/firebird" "RemoteBindAddress = 127.0.0.1" || return 1
+  # Embedded, before the server holds the file open.
+  rm -f "$work/security.fdb"
+  echo "CREATE DATABASE '$work/security.fdb';" | $embedded &&
+    $embedded -i "$security_sql" "$work/security.fdb" &&
+    echo "CREATE USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" | $embedded "$work/security.fdb" ||
+    return 1
+  export ISC_USER=SYSDBA ISC_PASSWORD=$password
+}
+
+server_pid=""
+firebird_server_start() { # WORK
+  "$server" >"$1/server.log" 2>&1 &
+  server_pid=$!
+  # A first start on a cold, busy machine can take seconds.
+  local status
+  for _ in $(seq 1 300); do
+    firebird_port_in_use "$port" && return 0
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$server_pid" 2>/dev/null; then
+    echo "firebird-server.sh: the server runs but does not answer on port $port after 30 s" >&2
+  else
+    wait "$server_pid"
+    status=$?
+    echo "firebird-server.sh: the server exited with status $status before it answered on port $port" >&2
+    server_pid=""
+  fi
+  return 1
+}
+
+firebird_server_stop() {
+  [ -n "$server_pid" ] || return 0
+  kill -TERM "$server_pid" 2>/dev/null
+  for _ in $(seq 1 50); do
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$server_pid" 2>/dev/null && kill -KILL "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  server_pid=""
+}
+
+firebird_server_address() { echo "127.0.0.1/$port:$1"; }
