@@ -42,24 +42,11 @@ trap firebird_server_stop EXIT
 trap 'exit 1' INT TERM
 "$root/bench/sql/declarations.sh" "$build" "$work/declarations.sql"
 
-# "Příliš žluťoučký kůň úpěl ďábelské ódy" in Windows-1250, then a number.
-sentence="x'50f8ed6c699a209e6c759d6f75e86bfd206bf9f220fa70ec6c20efe162656c736be920f36479'"
-isql-fb -q -bail <<SQL
-CREATE DATABASE '$work/db1.fdb' DEFAULT CHARACTER SET NONE;
-CREATE TABLE t (txt VARCHAR(100) CHARACTER SET WIN1250);
-COMMIT;
-SET TERM ^;
-EXECUTE BLOCK AS
-  DECLARE i INTEGER = 0;
-BEGIN
-  WHILE (i < $rows) DO BEGIN
-    INSERT INTO t VALUES (CAST($sentence AS VARCHAR(40) CHARACTER SET WIN1250) || ' ' || :i);
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-COMMIT;
-SQL
+source "$root/bench/sentences.sh"
+{
+  echo "CREATE DATABASE '$work/db1.fdb' DEFAULT CHARACTER SET NONE;"
+  sentence_table_sql "$rows"
+} | isql-fb -q -bail
 isql-fb -q -bail -i "$work/declarations.sql" "$work/db1.fdb"
 for i in $(seq 2 "$max_level"); do cp "$work/db1.fdb" "$work/db$i.fdb"; done
 firebird_server_start "$work" || { tail "$work/server.log" >&2; echo "the server did not start" >&2; exit 1; }

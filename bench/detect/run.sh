@@ -30,30 +30,19 @@ cp "$build"/udr/libquelvar_udr.so "$build"/bench-udr/libquelvar_bench_trivial.so
 firebird_env_setup "$work/firebird" "$work/no-udf" "$work/udr"
 isql() { isql-fb -q -bail "$@"; }
 
-# "Příliš žluťoučký kůň úpěl ďábelské ódy" in Windows-1250; each row gets a
-# number and goes into one of the six codes in turn.
-sentence="x'50f8ed6c699a209e6c759d6f75e86bfd206bf9f220fa70ec6c20efe162656c736be920f36479'"
+# Each row's sentence goes into one of the six codes in turn.
+source "$root/bench/sentences.sh"
 database=$work/detect.fdb
 echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET NONE;" | isql
 isql -i "$declaration" "$database"
-isql "$database" <<SQL
+{
+  cat <<SQL
 CREATE FUNCTION bench_trivial_detect (s VARCHAR(2000) CHARACTER SET NONE) RETURNS INTEGER
   EXTERNAL NAME 'quelvar_bench_trivial!bench_trivial_detect' ENGINE UDR;
-CREATE TABLE t (txt VARCHAR(100) CHARACTER SET WIN1250);
-COMMIT;
-SET TERM ^;
-EXECUTE BLOCK AS
-  DECLARE i INTEGER = 0;
-BEGIN
-  WHILE (i < $rows) DO BEGIN
-    INSERT INTO t VALUES (cs_convert(CAST($sentence AS VARCHAR(40) CHARACTER SET NONE) || ' ' || :i, 4,
-                                     DECODE(MOD(:i, 6), 0, 1, 1, 2, 2, 4, 3, 5, 4, 6, 7)));
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-COMMIT;
 SQL
+  sentence_table_sql "$rows" "cs_convert(CAST($sentence AS VARCHAR(40) CHARACTER SET NONE) || ' ' || :i, 4,
+                                     DECODE(MOD(:i, 6), 0, 1, 1, 2, 2, 4, 3, 5, 4, 6, 7))"
+} | isql "$database"
 
 labels=(bare trivial cs_detect)
 queries=("SUM(CHAR_LENGTH(txt))" "SUM(bench_trivial_detect(txt))" "SUM(cs_detect(txt))")

@@ -27,25 +27,12 @@ rm -rf "$work" && mkdir -p "$work"
 firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
 isql() { isql-fb -q -bail "$@"; }
 
-# "Příliš žluťoučký kůň úpěl ďábelské ódy" in Windows-1250, then a number.
-sentence="x'50f8ed6c699a209e6c759d6f75e86bfd206bf9f220fa70ec6c20efe162656c736be920f36479'"
+source "$root/bench/sentences.sh"
 new_database() { # PATH DECLARATION-SCRIPT
-  isql <<SQL
-CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;
-CREATE TABLE t (txt VARCHAR(100) CHARACTER SET WIN1250);
-COMMIT;
-SET TERM ^;
-EXECUTE BLOCK AS
-  DECLARE i INTEGER = 0;
-BEGIN
-  WHILE (i < $rows) DO BEGIN
-    INSERT INTO t VALUES (CAST($sentence AS VARCHAR(40) CHARACTER SET WIN1250) || ' ' || :i);
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-COMMIT;
-SQL
+  {
+    echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;"
+    sentence_table_sql "$rows"
+  } | isql
   isql -i "$2" "$1"
 }
 

@@ -15,17 +15,8 @@ source "$root/tests/declaration_suite_args.sh" "$@"
 work=$build/udr-detect
 source "$root/scripts/firebird-env.sh"
 
-passed=0
-failed=0
-check() { # NAME COMMAND...
-  local name=$1 log=$work/$1.log
-  shift
-  if "$@" >"$log" 2>&1; then
-    passed=$((passed + 1)); echo "  ok    $name"
-  else
-    failed=$((failed + 1)); echo "  FAIL  $name"; sed 's/^/        /' "$log" | head -n 60
-  fi
-}
+check_log_lines=60
+source "$root/tests/support/checks.sh"
 
 isql() { isql-fb -q "$@"; }
 new_database() { # PATH

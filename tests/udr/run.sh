@@ -38,17 +38,7 @@ work=$build/udr-migration
 udr_length=$(sed -n 's/^CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\1/p' "$build/sql/quelvar_udr.sql")
 source "$root/scripts/firebird-env.sh"
 
-passed=0
-failed=0
-check() { # NAME COMMAND...
-  local name=$1 log=$work/$1.log
-  shift
-  if "$@" >"$log" 2>&1; then
-    passed=$((passed + 1)); echo "  ok    $name"
-  else
-    failed=$((failed + 1)); echo "  FAIL  $name"; sed 's/^/        /' "$log" | head -n 40
-  fi
-}
+source "$root/tests/support/checks.sh"
 
 isql() { isql-fb -q -ch NONE "$@"; }
 in_root() { # ROOT COMMAND...: runs COMMAND with that private Firebird root

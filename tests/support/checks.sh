@@ -1,0 +1,14 @@
+# Sourced by the suites: check NAME COMMAND... runs COMMAND with its output
+# in $work/NAME.log, prints "ok" or "FAIL" and, on failure, the log's first
+# lines; counts in passed and failed. The suite sets work first.
+passed=0
+failed=0
+check() { # NAME COMMAND...
+  local name=$1 log=$work/$1.log
+  shift
+  if "$@" >"$log" 2>&1; then
+    passed=$((passed + 1)); echo "  ok    $name"
+  else
+    failed=$((failed + 1)); echo "  FAIL  $name"; sed 's/^/        /' "$log" | head -n "${check_log_lines:-40}"
+  fi
+}
