@@ -6,14 +6,9 @@
 
 namespace quelvar::udr {
 
-namespace {
-
 using ::Firebird::IMessageMetadata;
 
-struct Release {
-  void operator()(IMessageMetadata* message) const noexcept { message->release(); }
-};
-using MessageMetadata = std::unique_ptr<IMessageMetadata, Release>;
+namespace {
 
 constexpr unsigned charset_none = 0;
 constexpr unsigned charset_octets = 1;
@@ -27,7 +22,8 @@ Slot slot_of(Status* status, IMessageMetadata* message, unsigned index) {
           message->getLength(status, index)};
 }
 
-// Bytes pass untouched only through a set without transliteration.
+}  // namespace
+
 std::optional<Slot> string_slot(Status* status, IMessageMetadata* message, unsigned index) {
   const unsigned charset = message->getCharSet(status, index);
   if (type_of(status, message, index) != SQL_VARYING ||
@@ -37,7 +33,7 @@ std::optional<Slot> string_slot(Status* status, IMessageMetadata* message, unsig
   return slot_of(status, message, index);
 }
 
-std::optional<Slot> code_slot(Status* status, IMessageMetadata* message, unsigned index) {
+std::optional<Slot> integer_slot(Status* status, IMessageMetadata* message, unsigned index) {
   if (type_of(status, message, index) != SQL_LONG || message->getScale(status, index) != 0)
     return std::nullopt;
   return slot_of(status, message, index);
@@ -54,8 +50,6 @@ void set_null(unsigned char* message, const Slot& slot, bool null) noexcept {
   std::memcpy(message + slot.null_offset, &flag, sizeof flag);
 }
 
-}  // namespace
-
 Layout::Layout(Status* status, ::Firebird::IRoutineMetadata* metadata, unsigned code_count) {
   const MessageMetadata input(metadata->getInputMetadata(status));
   const MessageMetadata output(metadata->getOutputMetadata(status));
@@ -66,7 +60,7 @@ Layout::Layout(Status* status, ::Firebird::IRoutineMetadata* metadata, unsigned 
   const auto result = string_slot(status, output.get(), 0);
   if (!text || !result || result->capacity < text->capacity) return;
   for (unsigned i = 0; i < code_count; ++i) {
-    const auto code = code_slot(status, input.get(), 1 + i);
+    const auto code = integer_slot(status, input.get(), 1 + i);
     if (!code) return;
     codes_[i] = *code;
   }
@@ -101,13 +95,16 @@ Byte* Layout::result_bytes(unsigned char* out, std::size_t n) const noexcept {
   return out + result_.offset + sizeof length;
 }
 
-void report_unexpected_declaration(Status* status) noexcept {
-  static constexpr char message[] =
-      "quelvar_udr: declare the text and the result as VARCHAR(n) CHARACTER SET NONE (the result at least "
-      "as long) and each code as INTEGER";
+void report_error(Status* status, const char* message) noexcept {
   const ISC_STATUS errors[] = {isc_arg_gds, isc_random, isc_arg_string, reinterpret_cast<ISC_STATUS>(message),
                                isc_arg_end};
   status->setErrors(errors);
+}
+
+void report_unexpected_declaration(Status* status) noexcept {
+  report_error(status,
+               "quelvar_udr: declare the text and the result as VARCHAR(n) CHARACTER SET NONE (the result at "
+               "least as long) and each code as INTEGER");
 }
 
 void report_truncation(Status* status) noexcept {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -26,6 +27,22 @@ struct Slot {
 };
 
 inline constexpr unsigned max_codes = 2;
+
+// What every function of the module reads its messages with.
+struct ReleaseMetadata {
+  void operator()(::Firebird::IMessageMetadata* message) const noexcept { message->release(); }
+};
+using MessageMetadata = std::unique_ptr<::Firebird::IMessageMetadata, ReleaseMetadata>;
+
+// Parameter index of the message as a VARCHAR in NONE or OCTETS (bytes pass
+// untouched only through a set without transliteration), or nullopt.
+std::optional<Slot> string_slot(Status* status, ::Firebird::IMessageMetadata* message, unsigned index);
+// Parameter index as an INTEGER, or nullopt.
+std::optional<Slot> integer_slot(Status* status, ::Firebird::IMessageMetadata* message, unsigned index);
+bool is_null(const unsigned char* message, const Slot& slot) noexcept;
+void set_null(unsigned char* message, const Slot& slot, bool null) noexcept;
+// Reports message (a string that outlives the call) as the call's error.
+void report_error(Status* status, const char* message) noexcept;
 
 // (text VARCHAR(n) CHARACTER SET NONE [, code INTEGER ...])
 //     RETURNS VARCHAR(m) CHARACTER SET NONE, with m >= n.
