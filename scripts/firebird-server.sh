@@ -110,7 +110,9 @@ firebird_server_stop() {
     sleep 0.2
   done
   kill -0 "$server_pid" 2>/dev/null && kill -KILL "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
+  # The server's own status (143 after TERM, 137 after KILL) is no failure
+  # of the caller, who may run under set -e, as in an EXIT trap.
+  wait "$server_pid" 2>/dev/null || true
   server_pid=""
 }
 
