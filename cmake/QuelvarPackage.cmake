@@ -15,7 +15,9 @@ Kamenicky, ISO 8859-2 and ASCII, strip its diacritics and upper-case it,
 as a legacy UDF module (quelvar_udf.so) and as a UDR module
 (libquelvar_udr.so), with their SQL declaration scripts in
 /usr/share/quelvar_udf. Built for Firebird ${QUELVAR_FIREBIRD_VERSION}.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "quelvar_udf developers")
+include(${CMAKE_CURRENT_LIST_DIR}/QuelvarDebian.cmake)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUELVAR_DEB_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE "${QUELVAR_DEB_RELEASE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the modules link (libc6, libstdc++6, libib-util) from

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the packages from a clean tree; installs what is missing first.
 #
-#   scripts/package.sh deb       build/package/quelvar-udf_VERSION_ARCH.deb, for
-#                                the Firebird installed here (3.0 on Debian 12)
+#   scripts/package.sh deb       both Debian packages below
+#   scripts/package.sh deb12     build/package/quelvar-udf_VERSION-1~deb12u1_amd64.deb,
+#                                for Firebird 3.0, built here (Debian 12)
+#   scripts/package.sh deb13     build/package/quelvar-udf_VERSION-1~deb13u1_amd64.deb,
+#                                for Firebird 4.0, built in a cached Debian 13
+#                                root (scripts/debian-root.sh; needs root or sudo)
 #   scripts/package.sh windows   build/package/quelvar_udf-VERSION-windows.zip:
 #                                the 64- and 32-bit DLLs from the mingw builds
 #                                (build/win64, build/win32), the SQL scripts,
@@ -14,22 +18,49 @@ cd "$(dirname "$0")/.."
 out=$PWD/build/package
 version=$(sed -n 's/^project(quelvar_udf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-deb() {
-  scripts/install-deps.sh build udr firebird package >&2
-  local dir=build/package-deb
-  # Release, no tests: what the package holds and nothing else.
+# Builds the package for the Debian release and Firebird this runs on, from
+# what is installed: Release, no tests, what the package holds and nothing
+# else. Prints the package's path.
+build_deb() { # BUILD_DIR
+  local dir=$1 deb
   cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_BUILD_TYPE=Release \
-    -DQUELVAR_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >&2
+    -DQUELVAR_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr -DQUELVAR_DEBIAN_PACKAGE=ON >&2
   cmake --build "$dir" >&2
   [ -f "$dir/udr/libquelvar_udr.so" ] || { echo "package.sh: the UDR module was not built" >&2; exit 1; }
   rm -rf "$dir/package"
   (cd "$dir" && cpack -G DEB) >&2
   mkdir -p "$out"
-  local deb
   deb=$(ls "$dir"/package/quelvar-udf_*.deb)
   cp "$deb" "$out/"
   echo "$out/$(basename "$deb")"
 }
+
+debian_release() {
+  # shellcheck source=/dev/null
+  (. /etc/os-release && echo "${ID:-}${VERSION_ID:-}")
+}
+
+deb12() {
+  [ "$(debian_release)" = debian12 ] || { echo "package.sh: deb12 is built on Debian 12" >&2; exit 1; }
+  scripts/install-deps.sh build udr firebird package >&2
+  build_deb build/package-deb12
+}
+
+# What building inside the Debian 13 root needs; lintian checks the package
+# there with Debian 13's own rules (tests/package/lintian.sh).
+deb13_root_packages=(g++ cmake ninja-build firebird-dev libboost-dev fortunes-cs dpkg-dev file lintian)
+deb13_root() {
+  scripts/install-deps.sh root >&2
+  as_root scripts/debian-root.sh make trixie quelvar-trixie-build "${deb13_root_packages[@]}"
+}
+
+deb13() {
+  local root
+  root=$(deb13_root)
+  as_root scripts/debian-root.sh enter "$root" "$PWD" -- scripts/package.sh _build_deb build/package-deb13
+}
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 windows() {
   scripts/install-deps.sh build windows >&2
@@ -51,10 +82,14 @@ windows() {
   echo "$out/$name.zip"
 }
 
-[ $# -ge 1 ] || { echo "usage: scripts/package.sh deb|windows..." >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: scripts/package.sh deb|deb12|deb13|deb13-root|windows..." >&2; exit 2; }
 for kind in "$@"; do
   case "$kind" in
-    deb) deb ;;
+    deb) deb12 && deb13 ;;
+    deb12) deb12 ;;
+    deb13) deb13 ;;
+    deb13-root) deb13_root ;;
+    _build_deb) build_deb "$2"; exit ;;
     windows) windows ;;
     *) echo "package.sh: unknown package '$kind'" >&2; exit 2 ;;
   esac
