@@ -13,7 +13,7 @@ packages_for() {
     bench) echo "libbenchmark-dev" ;;
     udr) echo "firebird-dev libboost-dev fortunes-cs" ;;
     detect) echo "fortunes-cs libuchardet-dev pkg-config" ;;
-    package) echo "dpkg-dev file" ;;
+    package) echo "dpkg-dev file lintian" ;;
     root) echo "debootstrap debian-archive-keyring" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac

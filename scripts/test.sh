@@ -72,8 +72,13 @@ udr_length_build() {
 }
 step "UDR declarations and migration, declared length 100" udr_length_build
 step "cs_detect in SQL and the repair walk-through" tests/udr/detect.sh build/default build/default/sql/quelvar_udr.sql
-step "Debian package installed in a Debian 12 root, called over the network" \
-  bash -c 'scripts/package.sh deb >/dev/null && tests/package/run.sh build/default deb'
+step "Debian 12 package: built here" scripts/package.sh deb12
+step "Debian 12 package: lintian of Debian 12" tests/package/lintian.sh 12
+step "Debian 12 package installed in a Debian 12 root, called over the network" tests/package/run.sh build/default deb
+step "Debian 13 package: built in a Debian 13 root" scripts/package.sh deb13
+step "Debian 13 package: lintian of Debian 13, versions of both packages" tests/package/lintian.sh 13
+step "Debian 13 package installed in a Debian 13 root with Firebird 4.0, called over the network" \
+  tests/package/run.sh build/default deb13
 step "cmake --install in a Debian 12 root, called over the network" tests/package/run.sh build/default cmake-install
 step "modules copied by hand in a Debian 12 root, called over the network" tests/package/run.sh build/default by-hand
 step "Windows zip: built and listed" bash -c 'zip=$(scripts/package.sh windows | tail -n 1) && tests/package/check_zip.sh "$zip"'

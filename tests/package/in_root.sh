@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The part of tests/package/run.sh that runs inside the throwaway root, as
-# root, in the source tree: METHOD BUILD_DIR PORT.
+# root, in the source tree: METHOD BUILD_DIR PORT. QUELVAR_FIREBIRD_VERSION
+# is the root's Firebird: 3.0 (Debian 12, the default) or 4.0 (Debian 13).
 set -uo pipefail
 method=$1 build=$2 port=$3
 repo=$(pwd)
-version=3.0
-fbroot=$(ls -d /usr/lib/*/firebird/$version | head -n 1)
+version=${QUELVAR_FIREBIRD_VERSION:-3.0}
+fbroot=$(ls -d /usr/lib/*/firebird/"$version" | head -n 1)
 conf=/etc/firebird/$version/firebird.conf
 data=/var/lib/firebird/$version/data
-security=/var/lib/firebird/$version/system/security3.fdb
+security=/var/lib/firebird/$version/system/security${version%%.*}.fdb
 
 failed=0
 check() { # NAME COMMAND...
@@ -19,7 +20,7 @@ etc_sums() { find /etc/firebird -type f -exec md5sum {} + | sort; }
 
 etc_before=$(etc_sums)
 case "$method" in
-  deb)
+  deb | deb13)
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$QUELVAR_DEB" ||
       die "apt-get install $QUELVAR_DEB"
     sql=/usr/share/quelvar_udf
@@ -27,6 +28,9 @@ case "$method" in
     check "the package depends on libib-util" grep -Eq '(^|, )libib-util( |,|$)' <<<"$depends"
     check "the package depends on firebird$version-server-core" \
       grep -Eq "(^|, )firebird$version-server-core( |,|$)" <<<"$depends"
+    # shellcheck source=/dev/null
+    check "the package is the one built for this Debian release" \
+      grep -q "~deb$(. /etc/os-release && echo "$VERSION_ID")u" <<<"$(dpkg-query -W -f='${Version}' quelvar-udf)"
     check "README.Debian says how to allow the legacy module" \
       grep -q "UdfAccess = Restrict $fbroot/UDF" /usr/share/doc/quelvar-udf/README.Debian
     ;;
@@ -55,9 +59,16 @@ sed -i "1i RemoteServicePort = $port\nRemoteBindAddress = 127.0.0.1" "$conf"
 as_firebird() { setpriv --reuid=firebird --regid=firebird --init-groups "$@"; }
 # What systemd-tmpfiles makes before the service starts.
 install -d -m 770 -o firebird -g firebird /tmp/firebird
-password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
-echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" |
-  as_firebird isql-fb -q -b -user SYSDBA "$security" || die "setting the SYSDBA password"
+if [ "$version" = 3.0 ]; then
+  password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" |
+    as_firebird isql-fb -q -b -user SYSDBA "$security" || die "setting the SYSDBA password"
+else
+  # As the README says for 4.0: the password the server package made.
+  # shellcheck source=/dev/null
+  password=$(. "/etc/firebird/$version/SYSDBA.password" && echo "${ISC_PASSWORD:-}")
+  [ -n "$password" ] || die "no ISC_PASSWORD in /etc/firebird/$version/SYSDBA.password"
+fi
 
 server_pid=""
 stop_server() {
@@ -88,8 +99,12 @@ start_server() {
 }
 isql() { isql-fb -b -q -user SYSDBA -password "$password" "$@"; }
 new_database() { echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql || die "creating $1"; }
+engine_version() { # DATABASE
+  echo "SET HEADING OFF; SELECT rdb\$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb\$database;" | isql "$1" | tr -d ' \n'
+}
 
-# As installed, with Debian's UdfAccess = None: the legacy declarations
+# As installed, with Debian's UdfAccess = None (3.0's file sets it, 4.0's
+# default, its line commented out): the legacy declarations
 # succeed, and the script's closing call fails it, as every call fails; the
 # UDR needs nothing.
 start_server
@@ -107,7 +122,7 @@ check "with UdfAccess = None a legacy call fails" bash -c \
 stop_server
 
 # The DBA's decision, as README.Debian words it.
-sed -i "s|^UdfAccess = None|UdfAccess = Restrict $fbroot/UDF|" "$conf"
+sed -i -E "s|^#?UdfAccess = None|UdfAccess = Restrict $fbroot/UDF|" "$conf"
 grep -q "^UdfAccess = Restrict $fbroot/UDF" "$conf" || die "no UdfAccess line to change in $conf"
 start_server
 echo "Server $fbroot on 127.0.0.1:$port, installed by $method, functions from $sql"
@@ -116,6 +131,8 @@ export ISC_USER=SYSDBA ISC_PASSWORD=$password
 for kind in quelvar_udf quelvar_udr; do
   database=127.0.0.1/$port:$data/$kind.fdb
   new_database "$database"
+  served_by=$(engine_version "$database")
+  check "$kind: the server is Firebird $version ($served_by)" [ "${served_by%.*}" = "$version" ]
   check "$kind.sql declares the functions" isql -i "$sql/$kind.sql" "$database"
   check "$kind: the one-line check prints zlutoucky" bash -c \
     "echo \"SELECT CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9) CHARACTER SET WIN1250) FROM rdb\\\$database;\" |

@@ -1,42 +1,49 @@
 #!/usr/bin/env bash
-# lintian on both Debian packages, each with its own release's lintian:
+# lintian on the Debian packages, each with its own release's lintian:
 # Debian 12's here, Debian 13's in the root the Debian 13 package is built in
 # (scripts/package.sh deb13-root). Fails on any error or warning that no
-# override in the package explains; also fails unless the two versions
-# differ and the Debian 13 one is the newer (one repository holds both, and
-# an upgrade from 12 to 13 takes the 13 package).
+# override in the package explains. Where both packages are there, also
+# fails unless their versions differ and the Debian 13 one is the newer (one
+# repository holds both, and an upgrade from 12 to 13 takes the 13 package).
 #
-#   tests/package/lintian.sh [DEB12 DEB13]    (default: build/package/quelvar-udf_*~deb1[23]u*.deb)
+#   tests/package/lintian.sh 12|13...    the newest build/package/quelvar-udf_*~debNNu*.deb
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 2
 repo=$PWD
-newest() { printf '%s\n' "$@" | sort -V | tail -n 1; }
-deb12=${1:-$(newest build/package/quelvar-udf_*~deb12u*_amd64.deb)}
-deb13=${2:-$(newest build/package/quelvar-udf_*~deb13u*_amd64.deb)}
-if [ ! -f "$deb12" ] || [ ! -f "$deb13" ]; then
-  echo "no packages: run scripts/package.sh deb first" >&2
-  exit 1
-fi
+[ $# -ge 1 ] || { echo "usage: $0 12|13..." >&2; exit 2; }
+
+package_of() { # RELEASE
+  printf '%s\n' build/package/quelvar-udf_*~deb"$1"u*_amd64.deb | sort -V | tail -n 1
+}
+lintian_as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups lintian --fail-on "error,warning" -I)
 
 failed=0
-# Not as root, which lintian advises against; the package files are world-readable.
-lintian_as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups lintian --fail-on "error,warning" -I)
-lint() { # NAME COMMAND...
-  echo "== $1"
-  if "${@:2}"; then echo "  ok    lintian: no error, no warning"; else echo "  FAIL  lintian"; failed=1; fi
-}
+for release in "$@"; do
+  deb=$(package_of "$release")
+  [ -f "$deb" ] || { echo "no Debian $release package: run scripts/package.sh deb$release first" >&2; exit 1; }
+  case "$release" in
+    12) here=() ;;
+    13) root=$(scripts/package.sh deb13-root) || exit 1
+      here=(scripts/debian-root.sh enter "$root" "$repo" --) ;;
+    *) echo "no Debian $release package is made" >&2; exit 2 ;;
+  esac
+  echo "== $(basename "$deb"), $("${here[@]}" lintian --version)"
+  if "${here[@]}" "${lintian_as_nobody[@]}" "$deb"; then
+    echo "  ok    lintian: no error, no warning"
+  else
+    echo "  FAIL  lintian"
+    failed=1
+  fi
+done
 
-lint "$(basename "$deb12") with $(lintian --version)" "${lintian_as_nobody[@]}" "$deb12"
-root=$(scripts/package.sh deb13-root) || exit 1
-version13=$(scripts/debian-root.sh enter "$root" "$repo" -- lintian --version)
-lint "$(basename "$deb13") with $version13" scripts/debian-root.sh enter "$root" "$repo" -- \
-  "${lintian_as_nobody[@]}" "$deb13"
-
-v12=$(dpkg-deb -f "$deb12" Version) v13=$(dpkg-deb -f "$deb13" Version)
-if dpkg --compare-versions "$v13" gt "$v12"; then
-  echo "  ok    versions $v12 and $v13: distinct, the Debian 13 one newer"
-else
-  echo "  FAIL  versions $v12 and $v13"
-  failed=1
+deb12=$(package_of 12) deb13=$(package_of 13)
+if [ -f "$deb12" ] && [ -f "$deb13" ]; then
+  v12=$(dpkg-deb -f "$deb12" Version) v13=$(dpkg-deb -f "$deb13" Version)
+  if dpkg --compare-versions "$v13" gt "$v12"; then
+    echo "  ok    versions $v12 and $v13: distinct, the Debian 13 one newer"
+  else
+    echo "  FAIL  versions $v12 and $v13"
+    failed=1
+  fi
 fi
 exit $failed
