@@ -1,32 +1,46 @@
 #!/usr/bin/env bash
-# Shows the seven functions at work in a real, embedded Firebird 3: installs
-# what is missing, builds the module, declares it in a new database under
-# build/demo and prints what each function makes of Czech sentences held in
-# every encoding. Touches nothing outside the build directory (no /etc, no
-# server, no password). Usage: scripts/demo.sh
+# Shows the functions at work in a real, embedded Firebird: installs what is
+# missing, builds both modules, declares the UDR module (the one to use) in a
+# new database under build/demo, prints what each function makes of Czech
+# sentences held in every encoding, shows what the legacy module needs in
+# addition (UdfAccess), and ends with the repair of a table of mixed
+# encodings by cs_detect. Touches nothing outside the build directory (no
+# /etc, no server, no password). Usage: scripts/demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build firebird
+# udr: Boost's headers and fortunes-cs, which cs_detect's model is counted from.
+scripts/install-deps.sh build firebird udr
 
 dir=build/demo
-# The module alone: the demo needs none of the test frameworks.
+# The modules alone: the demo needs none of the test frameworks.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$dir" --target quelvar_udf >/dev/null
+cmake --build "$dir" --target quelvar_udf quelvar_udr >/dev/null
+[ -f "$dir/udr/libquelvar_udr.so" ] || { echo "demo.sh: the UDR module was not built" >&2; exit 1; }
 
 source scripts/firebird-env.sh
-firebird_env_setup "$dir/firebird" "$dir/src"
+# A private root: the UDR engine looks in the build's udr/ first, and legacy
+# UDFs may load from its src/ only.
+firebird_env_setup "$dir/firebird" "$dir/src" "$dir/udr"
+new_database() { # PATH
+  rm -f "$1"
+  echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b
+}
 database=$(pwd)/$dir/demo.fdb
-rm -f "$database"
-echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b
-isql-fb -q -b -i "$dir/sql/quelvar_udf.sql" "$database" >/dev/null
+new_database "$database"
+isql-fb -q -b -i "$dir/sql/quelvar_udr.sql" "$database" >/dev/null
+# isql's output with its padding and blank lines gone, a blank line before
+# each line that starts with PATTERN.
+show() { sed -e 's/ *$//' -e '/^$/d' -e "s/^$1/\n&/"; }
 
-echo "quelvar_udf in Firebird $(isql-fb -z -q </dev/null 2>/dev/null | sed -n 's/.*V\([0-9.]*\).*/\1/p' | head -n 1), database $dir/demo.fdb"
+version=$(echo "SELECT rdb\$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb\$database;" |
+  isql-fb -q -b -pag 0 "$database" | sed -n 's/^ *\([0-9][0-9.]*\) *$/\1/p')
+echo "The UDR module libquelvar_udr.so in embedded Firebird $version, database $dir/demo.fdb,"
+echo "declared by $dir/sql/quelvar_udr.sql."
 echo "Each block: a sentence as held in one encoding (s), then what the functions give."
 echo "Text is shown through the engine's own character sets; Kamenický, which the"
 echo "engine lacks, as hex."
-isql-fb -q -b -ch UTF8 -i scripts/demo.sql "$database" |
-  sed -e 's/ *$//' -e '/^$/d' -e 's/^meant (UTF-8)/\n&/' -e 's/^On this UTF8 connection/\n&/'
-cat <<'EOF'
+isql-fb -q -b -ch UTF8 -i scripts/demo.sql "$database" | show 'meant (UTF-8)\|On this UTF8 connection'
+cat <<'EOF_NOTES'
 
 Worth a look:
 - cs_upper keeps ä, ö, ü in lower case (only the Czech letters and a-z);
@@ -40,4 +54,29 @@ Worth a look:
 - Code 1 reads '-' and '+' as Á and Č: a CP852 conversion turned several
   Windows-1250 capitals into these two, so Í comes back as Á, and É, Ľ, Ú, Ů
   as Č (sentence 2).
-EOF
+EOF_NOTES
+
+# The legacy module gives the same bytes; what differs is that the server
+# must be allowed to load UDFs at all.
+legacy=$(pwd)/$dir/legacy.fdb
+new_database "$legacy"
+isql-fb -q -b -i "$dir/sql/quelvar_udf.sql" "$legacy" >/dev/null
+check_call="SELECT CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9) CHARACTER SET WIN1250) FROM rdb\$database;"
+first_value() { sed -n 's/^ *\([^ =].*[^ ]\) *$/\1/p' | grep -v '^CAST$' | head -n 1; }
+echo
+echo "The legacy module quelvar_udf.so (declared by $dir/sql/quelvar_udf.sql in"
+echo "$dir/legacy.fdb) gives the same result bytes, but only where the server may load"
+echo "UDFs. This demo's firebird.conf says UdfAccess = Restrict $(pwd)/$dir/src:"
+echo "  cs_out(x'9E6C759D6F75E86BFD') -> $(isql-fb -q -b <<<"$check_call" "$legacy" | first_value)"
+# Debian's own setting, in a second private root.
+firebird_env_setup "$dir/firebird-udf-none" "$dir/src"
+firebird_env_add_conf "$dir/firebird-udf-none" "UdfAccess = None"
+echo "With UdfAccess = None, as in Debian's firebird.conf, every call fails:"
+echo "  cs_out(x'9E6C759D6F75E86BFD') -> $(isql-fb -q <<<"$check_call" "$legacy" 2>&1 | grep -m 1 -i 'module\|entrypoint' | sed 's/^ *-*//')"
+echo "The UDR module needs no such setting."
+firebird_env_use "$dir/firebird"
+
+echo
+echo "Repairing a table of mixed encodings (scripts/demo_repair.sql): a column meant for"
+echo "Windows-1250, rows written by four systems, each in its own encoding."
+isql-fb -q -b -ch UTF8 -i scripts/demo_repair.sql "$database" | show 'After UPDATE'

@@ -72,6 +72,7 @@ udr_length_build() {
 }
 step "UDR declarations and migration, declared length 100" udr_length_build
 step "cs_detect in SQL and the repair walk-through" tests/udr/detect.sh build/default build/default/sql/quelvar_udr.sql
+step "the demo: the UDR module and a repair by cs_detect" tests/demo/run.sh
 step "Debian 12 package: built here" scripts/package.sh deb12
 step "Debian 12 package: lintian of Debian 12" tests/package/lintian.sh 12
 step "Debian 12 package installed in a Debian 12 root, called over the network" tests/package/run.sh build/default deb

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs scripts/demo.sh, the README's first command, and checks what it shows:
+# the UDR module declared, the legacy module's call allowed by UdfAccess and
+# refused with UdfAccess = None, and the mixed table repaired row by row with
+# the code cs_detect found for each.
+set -uo pipefail
+cd "$(dirname "$0")/../.." || exit 2
+out=build/demo-test.out
+mkdir -p build
+scripts/demo.sh >"$out" 2>&1
+status=$?
+[ "$status" -eq 0 ] || { cat "$out"; echo "  FAIL  scripts/demo.sh exited with $status"; exit 1; }
+failed=0
+shows() { # NAME EXTENDED_REGEX
+  if grep -Eq "$2" "$out"; then echo "  ok    $1"; else echo "  FAIL  $1"; failed=1; fi
+}
+shows "the UDR module, in Firebird 3.0" '^The UDR module libquelvar_udr\.so in embedded Firebird 3\.0\.[0-9]+,'
+shows "a UDR call" '^ +cs_out\(s\) +Prilis zlutoucky kun upel dabelske ody\.$'
+shows "the legacy call with UdfAccess = Restrict" "^  cs_out\(x'9E6C759D6F75E86BFD'\) -> zlutoucky$"
+shows "the legacy call refused with UdfAccess = None" "^  cs_out\(x'9E6C759D6F75E86BFD'\) -> module name or entrypoint could not be found$"
+# id, where the row came from, cs_detect's answer, the stored bytes, the repair.
+for row in '1 +Windows-1250 +4 .* Žluťoučký kůň úpěl$' '2 +CP852 \(DOS\) +6 .* Dědeček řeže dříví$' \
+  '3 +Kamenický \(DOS\) +5 .* Příliš šťastná žena$' '4 +ISO 8859-2 \(Unix\) +7 .* Šťovík a řeřicha$'; do
+  shows "repair row ${row%% *}" "^$row"
+done
+shows "after the UPDATE every row reads as code 4" '^4 +ISO 8859-2 \(Unix\) +4 +Šťovík a řeřicha$'
+[ "$failed" -eq 0 ] || cat "$out"
+exit $failed
