@@ -20,7 +20,7 @@ shows "the legacy call with UdfAccess = Restrict" "^  cs_out\(x'9E6C759D6F75E86B
 shows "the legacy call refused with UdfAccess = None" "^  cs_out\(x'9E6C759D6F75E86BFD'\) -> module name or entrypoint could not be found$"
 # id, where the row came from, cs_detect's answer, the stored bytes, the repair.
 for row in '1 +Windows-1250 +4 .* Žluťoučký kůň úpěl$' '2 +CP852 \(DOS\) +6 .* Dědeček řeže dříví$' \
-  '3 +Kamenický \(DOS\) +5 .* Příliš šťastná žena$' '4 +ISO 8859-2 \(Unix\) +7 .* Šťovík a řeřicha$'; do
+  '3 +Kamenický \(DOS\) +5 .* Příliš šťastná děvčata$' '4 +ISO 8859-2 \(Unix\) +7 .* Šťovík a řeřicha$'; do
   shows "repair row ${row%% *}" "^$row"
 done
 shows "after the UPDATE every row reads as code 4" '^4 +ISO 8859-2 \(Unix\) +4 +Šťovík a řeřicha$'
