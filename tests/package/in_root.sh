@@ -146,6 +146,10 @@ for kind in quelvar_udf quelvar_udr; do
   check "$kind: all seven functions answer through the server" \
     bash -c '[ "$(grep -c "^ok " <<<"$1")" -eq 7 ] && ! grep -q FAIL <<<"$1"' _ "$out" ||
     echo "$out" | sed 's/^/        /'
+  # "Dědeček řeže dříví" in CP852.
+  [ "$kind" != quelvar_udr ] || check "$kind: cs_detect finds CP852 (6) through the server" bash -c \
+    "echo \"SELECT cs_detect(x'44d864659f656b20fd65a7652064fda176a1') FROM rdb\\\$database;\" |
+      isql-fb -b -q -user SYSDBA -password '$password' '$database' | grep -qx ' *6 *'"
   check "$kind: the README's examples through a client" \
     "$repo/tests/examples/run.sh" "$build/tests/examples/quelvar_example_client" "$database" "$kind"
 done
