@@ -7,15 +7,23 @@
 # repository holds both, and an upgrade from 12 to 13 takes the 13 package).
 #
 #   tests/package/lintian.sh 12|13...    the newest build/package/quelvar-udf_*~debNNu*.deb
+#   tests/package/lintian.sh --here DEB  DEB with this system's lintian
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 2
 repo=$PWD
 [ $# -ge 1 ] || { echo "usage: $0 12|13..." >&2; exit 2; }
 
+# lintian of this system on DEB; as nobody where nobody can read it, since
+# lintian advises against root (a clone under /root is not readable to nobody).
+if [ "${1:-}" = --here ]; then
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  "${as_nobody[@]}" test -r "$2" || as_nobody=()
+  exec "${as_nobody[@]}" lintian --fail-on "error,warning" -I "$2"
+fi
+
 package_of() { # RELEASE
   printf '%s\n' build/package/quelvar-udf_*~deb"$1"u*_amd64.deb | sort -V | tail -n 1
 }
-lintian_as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups lintian --fail-on "error,warning" -I)
 
 failed=0
 for release in "$@"; do
@@ -28,7 +36,7 @@ for release in "$@"; do
     *) echo "no Debian $release package is made" >&2; exit 2 ;;
   esac
   echo "== $(basename "$deb"), $("${here[@]}" lintian --version)"
-  if "${here[@]}" "${lintian_as_nobody[@]}" "$deb"; then
+  if "${here[@]}" tests/package/lintian.sh --here "$deb"; then
     echo "  ok    lintian: no error, no warning"
   else
     echo "  FAIL  lintian"
