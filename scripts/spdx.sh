@@ -21,7 +21,8 @@ line_for() {
   esac
 }
 
-has_tag() { head -n 5 "$1" | grep -q 'SPDX-License-Identifier:'; }
+# The line itself, as a line of its own near the top (not a mention of it).
+has_tag() { head -n 5 "$1" | grep -qxF "$2"; }
 
 # After a "#!" line or a file-wide shellcheck directive (which must stay
 # first), else first.
@@ -48,7 +49,7 @@ missing=()
 while IFS= read -r -d '' file; do
   [ -f "$file" ] || continue
   line=$(line_for "$file")
-  if [ -z "$line" ] || has_tag "$file"; then continue; fi
+  if [ -z "$line" ] || has_tag "$file" "$line"; then continue; fi
   missing+=("$file")
   $check || add_tag "$file" "$line"
 done < <(git ls-files -z)
