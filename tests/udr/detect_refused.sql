@@ -1,7 +1,9 @@
 /*
- * cs_detect under declarations it cannot serve, and a value longer than the
- * declared length: each statement fails through the engine's status, and
- * the transaction and the attachment go on (detect_refused.expected).
+ * cs_detect under declarations it cannot serve, refused as each is created
+ * (under isql's AUTODDL, at the statement), and a value longer than the
+ * declared length, refused at the call: each statement fails through the
+ * engine's status, nothing of them is declared, and the transaction and
+ * the attachment go on (detect_refused.expected).
  */
 CREATE FUNCTION detect_utf8 (s VARCHAR(100) CHARACTER SET UTF8) RETURNS INTEGER
   EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
@@ -17,12 +19,8 @@ CREATE FUNCTION detect_nothing () RETURNS INTEGER
   EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
 COMMIT;
 SET HEADING OFF;
-SELECT detect_utf8('a') FROM rdb$database;
-SELECT detect_char('a') FROM rdb$database;
-SELECT detect_text_result('a') FROM rdb$database;
-SELECT detect_smallint('a') FROM rdb$database;
-SELECT detect_code_too('a', 4) FROM rdb$database;
-SELECT detect_nothing() FROM rdb$database;
+SELECT 'declared: ' || TRIM(rdb$function_name) FROM rdb$functions
+WHERE rdb$system_flag = 0 AND rdb$function_name NOT STARTING WITH 'CS_' ORDER BY rdb$function_name;
 /* One byte more than quelvar_udr.sql declares. */
 SELECT cs_detect(CAST(RPAD('', 2001, 'a') AS VARCHAR(2001) CHARACTER SET NONE)) FROM rdb$database;
 /* The transaction and the attachment go on. */

@@ -1,6 +1,9 @@
 /*
- * Declarations the module cannot serve: it refuses each call through the
- * engine's status, and the transaction and the attachment go on.
+ * Declarations the module cannot serve: the engine sets a function up when
+ * the transaction that creates it commits (under isql's AUTODDL, at the
+ * statement itself), and the module refuses it there through the engine's
+ * status, so that nothing is declared. A commit that fails so leaves the
+ * transaction open until ROLLBACK. The attachment goes on.
  */
 CREATE FUNCTION short_result (s VARCHAR(100) CHARACTER SET NONE) RETURNS VARCHAR(99) CHARACTER SET NONE
   EXTERNAL NAME 'quelvar_udr!cs_out' ENGINE UDR;
@@ -21,15 +24,26 @@ CREATE FUNCTION no_arguments () RETURNS VARCHAR(100) CHARACTER SET NONE
 CREATE FUNCTION no_such_entry (s VARCHAR(100) CHARACTER SET NONE) RETURNS VARCHAR(100) CHARACTER SET NONE
   EXTERNAL NAME 'quelvar_udr!cs_lower' ENGINE UDR;
 COMMIT;
+/* A declaration changed to another shape is refused too. */
+CREATE FUNCTION good_shape (s VARCHAR(100) CHARACTER SET NONE) RETURNS VARCHAR(100) CHARACTER SET NONE
+  EXTERNAL NAME 'quelvar_udr!cs_out' ENGINE UDR;
+ALTER FUNCTION good_shape (s INTEGER) RETURNS VARCHAR(100) CHARACTER SET NONE
+  EXTERNAL NAME 'quelvar_udr!cs_out' ENGINE UDR;
+CREATE OR ALTER FUNCTION good_shape (s VARCHAR(100) CHARACTER SET NONE) RETURNS INTEGER
+  EXTERNAL NAME 'quelvar_udr!cs_out' ENGINE UDR;
 SET HEADING OFF;
-SELECT short_result('a') FROM rdb$database;
-SELECT utf8_text('a') FROM rdb$database;
-SELECT char_text('a') FROM rdb$database;
-SELECT smallint_code('a', 4) FROM rdb$database;
-SELECT missing_code('a') FROM rdb$database;
-SELECT extra_code('a', 4) FROM rdb$database;
-SELECT integer_result('a') FROM rdb$database;
-SELECT no_arguments() FROM rdb$database;
+SELECT 'unchanged: ' || good_shape('a') FROM rdb$database;
+/* In a transaction of its own the refusal comes at COMMIT, again at each
+   COMMIT, and ROLLBACK leaves nothing behind. */
+SET AUTODDL OFF;
+CREATE FUNCTION short_result (s VARCHAR(100) CHARACTER SET NONE) RETURNS VARCHAR(99) CHARACTER SET NONE
+  EXTERNAL NAME 'quelvar_udr!cs_out' ENGINE UDR;
+COMMIT;
+COMMIT;
+ROLLBACK;
+SET AUTODDL ON;
+SELECT 'declared: ' || TRIM(rdb$function_name) FROM rdb$functions
+WHERE rdb$system_flag = 0 AND rdb$function_name NOT STARTING WITH 'CS_' ORDER BY rdb$function_name;
 /* The transaction and the attachment go on. */
 SELECT 'still working: ' || cs_out('a') FROM rdb$database;
 COMMIT;

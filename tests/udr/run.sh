@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The UDR module in embedded Firebird, beyond the shared SQL suite:
 # - declarations of a shape the module cannot serve are refused through the
-#   engine's status, and the attachment goes on (refused.expected);
+#   engine's status as they are created (CREATE, ALTER, CREATE OR ALTER; at
+#   COMMIT where AUTODDL is off), nothing of them is declared, and the
+#   attachment goes on (refused.expected);
 # and the move from the legacy declarations to the UDR ones, on a database
 # whose computed column, expression index, view, procedure, PSQL function and
 # trigger use the seven functions (dependents.sql):
