@@ -72,3 +72,21 @@ QUELVAR_UDR_FUNCTION(cs_out)
 
 // The module's one export, firebird_udr_plugin, registers the seven.
 FB_UDR_IMPLEMENT_ENTRY_POINT
+
+namespace {
+
+// The UDR headers allocate a registration node for each function when the
+// module is loaded and never free them; they go when it is unloaded.
+struct RegistrationNodes {
+  RegistrationNodes() = default;
+  RegistrationNodes(const RegistrationNodes&) = delete;
+  RegistrationNodes& operator=(const RegistrationNodes&) = delete;
+  ~RegistrationNodes() {
+    while (auto* node = ::Firebird::Udr::regFunctions) {
+      ::Firebird::Udr::regFunctions = node->next;
+      delete node;
+    }
+  }
+} registration_nodes;
+
+}  // namespace

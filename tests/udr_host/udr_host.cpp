@@ -34,7 +34,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -510,12 +509,6 @@ std::string upper(std::string text) {
   return text;
 }
 
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // Character set id and bytes per character, as RDB$CHARACTER_SETS has them.
 struct Charset {
   unsigned id;
@@ -525,35 +518,70 @@ const std::map<std::string, Charset> charsets = {
     {"NONE", {0, 1}},       {"OCTETS", {1, 1}},  {"ASCII", {2, 1}},   {"UTF8", {4, 4}},
     {"ISO8859_2", {22, 1}}, {"DOS852", {45, 1}}, {"WIN1250", {51, 1}}};
 
+// A statement in tokens: words (upper-cased), 'literals' (with their
+// quotes, as written) and the marks ( ) , one each.
+std::vector<std::string> tokens_of(const std::string& statement) {
+  std::vector<std::string> tokens;
+  for (std::size_t i = 0; i < statement.size();) {
+    const unsigned char c = static_cast<unsigned char>(statement[i]);
+    if (std::isspace(c)) {
+      ++i;
+    } else if (c == '\'') {
+      const auto end = statement.find('\'', i + 1);
+      if (end == std::string::npos) throw std::runtime_error("unterminated literal: " + statement);
+      tokens.push_back(statement.substr(i, end - i + 1));
+      i = end + 1;
+    } else if (std::isalnum(c) || c == '_' || c == '$') {
+      std::size_t end = i;
+      while (end < statement.size() && (std::isalnum(static_cast<unsigned char>(statement[end])) ||
+                                        statement[end] == '_' || statement[end] == '$'))
+        ++end;
+      tokens.push_back(upper(statement.substr(i, end - i)));
+      i = end;
+    } else {
+      tokens.emplace_back(1, statement[i++]);
+    }
+  }
+  return tokens;
+}
+
+using Tokens = std::vector<std::string>;
+
 // A parameter or result type as the engine describes it; the databases of
 // the tests have NONE as their default character set.
-Field field_of(const std::string& name, const std::string& type_text) {
-  static const std::regex string_type(R"((VARCHAR|CHAR)\s*\(\s*(\d+)\s*\)(\s+CHARACTER\s+SET\s+(\w+))?)",
-                                      std::regex::icase);
+Field field_of(const std::string& name, const Tokens& type) {
   Field field;
   field.name = upper(name);
-  const std::string type = upper(trim(type_text));
-  std::smatch match;
-  if (std::regex_match(type, match, string_type)) {
-    const std::string charset_name = match[4].matched ? match[4].str() : "NONE";
+  auto unknown = [&] {
+    std::string text;
+    for (const auto& token : type) text += token + ' ';
+    return std::runtime_error("type unknown to the host: " + text);
+  };
+  if (type.empty()) throw unknown();
+  if ((type[0] == "VARCHAR" || type[0] == "CHAR") && type.size() >= 4 && type[1] == "(" && type[3] == ")") {
+    std::string charset_name = "NONE";
+    if (type.size() == 7 && type[4] == "CHARACTER" && type[5] == "SET")
+      charset_name = type[6];
+    else if (type.size() != 4)
+      throw unknown();
     const auto charset = charsets.find(charset_name);
     if (charset == charsets.end())
       throw std::runtime_error("character set unknown to the host: " + charset_name);
-    field.type = match[1] == "VARCHAR" ? SQL_VARYING : SQL_TEXT;
+    field.type = type[0] == "VARCHAR" ? SQL_VARYING : SQL_TEXT;
     field.charset = charset->second.id;
     field.sub_type = static_cast<int>(charset->second.id);  // the default collation
-    field.length = static_cast<unsigned>(std::stoul(match[2])) * charset->second.bytes_per_char;
-  } else if (type == "INTEGER" || type == "INT") {
+    field.length = static_cast<unsigned>(std::stoul(type[2])) * charset->second.bytes_per_char;
+  } else if (type.size() == 1 && (type[0] == "INTEGER" || type[0] == "INT")) {
     field.type = SQL_LONG;
     field.length = sizeof(ISC_LONG);
-  } else if (type == "SMALLINT") {
+  } else if (type.size() == 1 && type[0] == "SMALLINT") {
     field.type = SQL_SHORT;
     field.length = sizeof(ISC_SHORT);
-  } else if (type == "BIGINT") {
+  } else if (type.size() == 1 && type[0] == "BIGINT") {
     field.type = SQL_INT64;
     field.length = sizeof(ISC_INT64);
   } else {
-    throw std::runtime_error("type unknown to the host: " + type);
+    throw unknown();
   }
   return field;
 }
@@ -580,39 +608,68 @@ std::string without_comments(const std::string& script) {
   return text;
 }
 
-// Every CREATE, ALTER, CREATE OR ALTER and RECREATE FUNCTION ... ENGINE UDR
-// of a script, in order; other statements are passed over.
+// CREATE [OR ALTER] | ALTER | RECREATE FUNCTION name (parameters) RETURNS
+// type EXTERNAL NAME 'module!entry' ENGINE UDR, or nullopt for any other
+// statement.
+std::optional<Declaration> declaration_of(const Tokens& t) {
+  std::size_t i = 0;
+  auto next_is = [&](const char* word) {
+    if (i < t.size() && t[i] == word) {
+      ++i;
+      return true;
+    }
+    return false;
+  };
+  if (next_is("CREATE")) {
+    if (next_is("OR") && !next_is("ALTER")) return std::nullopt;
+  } else if (!next_is("ALTER") && !next_is("RECREATE")) {
+    return std::nullopt;
+  }
+  if (!next_is("FUNCTION") || i + 1 >= t.size()) return std::nullopt;
+  Declaration declaration;
+  declaration.name = t[i++];
+  if (!next_is("(")) return std::nullopt;
+  Tokens parameter;
+  auto add_parameter = [&] {
+    if (parameter.empty()) return;
+    declaration.in.push_back(field_of(parameter[0], Tokens(parameter.begin() + 1, parameter.end())));
+    parameter.clear();
+  };
+  for (int depth = 1; depth > 0; ++i) {
+    if (i >= t.size()) return std::nullopt;
+    if (t[i] == "(") ++depth;
+    if (t[i] == ")") --depth;
+    if (depth == 0 || (depth == 1 && t[i] == ","))
+      add_parameter();
+    else
+      parameter.push_back(t[i]);
+  }
+  if (!next_is("RETURNS")) return std::nullopt;
+  Tokens result;
+  while (i < t.size() && t[i] != "EXTERNAL") result.push_back(t[i++]);
+  if (!next_is("EXTERNAL") || !next_is("NAME") || i >= t.size() || t[i].front() != '\'') return std::nullopt;
+  const std::string name = t[i++];
+  const auto bang = name.find('!');
+  if (bang == std::string::npos || !next_is("ENGINE") || !next_is("UDR") || i != t.size())
+    return std::nullopt;
+  declaration.entry = name.substr(bang + 1, name.size() - bang - 2);
+  declaration.out.push_back(field_of(declaration.name, result));
+  return declaration;
+}
+
+// Every UDR function declaration of a script, in order; other statements
+// are passed over.
 std::vector<Declaration> declarations_of(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read " + path);
   std::stringstream content;
   content << file.rdbuf();
-  static const std::regex function(
-      R"(^\s*(CREATE\s+OR\s+ALTER|CREATE|ALTER|RECREATE)\s+FUNCTION\s+(\w+)\s*\(([^)]*(\([^)]*\)[^)]*)*)\)\s*RETURNS\s+(.+?)\s+EXTERNAL\s+NAME\s+'[^'!]*!([^']*)'\s+ENGINE\s+UDR\s*$)",
-      std::regex::icase);
-  static const std::regex parameter(R"(^\s*(\w+)\s+(.+?)\s*$)");
   std::vector<Declaration> declarations;
   std::stringstream statements(without_comments(content.str()));
   std::string statement;
   while (std::getline(statements, statement, ';')) {
-    std::replace(statement.begin(), statement.end(), '\n', ' ');
-    std::replace(statement.begin(), statement.end(), '\r', ' ');
-    std::smatch match;
-    if (!std::regex_match(statement, match, function)) continue;
-    Declaration declaration;
-    declaration.name = upper(match[2]);
-    declaration.entry = trim(match[6]);
-    std::stringstream parameters(match[3].str());
-    std::string item;
-    while (std::getline(parameters, item, ',')) {
-      if (trim(item).empty()) continue;
-      std::smatch p;
-      if (!std::regex_match(item, p, parameter))
-        throw std::runtime_error("parameter unknown to the host: " + item);
-      declaration.in.push_back(field_of(p[1], p[2]));
-    }
-    declaration.out.push_back(field_of(declaration.name, match[5]));
-    declarations.push_back(std::move(declaration));
+    if (auto declaration = declaration_of(tokens_of(statement)))
+      declarations.push_back(std::move(*declaration));
   }
   return declarations;
 }
