@@ -77,10 +77,11 @@ void report_unexpected_declaration(Status* status) noexcept;
 // The engine's own "string right truncation" (SQLSTATE 22001).
 void report_truncation(Status* status) noexcept;
 
-// The factory of one function, as the UDR headers' own, but its setup,
-// which the engine calls at CREATE FUNCTION and ALTER FUNCTION and before a
-// routine's first call, refuses a declaration Impl cannot serve
-// (Impl::declaration_fits, Impl::refuse), so that the DDL statement fails.
+// The factory of one function, as the UDR headers' own, but its setup
+// refuses a declaration Impl cannot serve (Impl::declaration_fits,
+// Impl::refuse). The engine sets a function up when the transaction that
+// creates or alters it commits, so that commit fails, and when an
+// attachment first loads it.
 template <typename Impl>
 class CheckedFunctionFactory
     : public ::Firebird::IUdrFunctionFactoryImpl<CheckedFunctionFactory<Impl>, Status> {
