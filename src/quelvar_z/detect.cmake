@@ -22,10 +22,16 @@ if(CMAKE_CROSSCOMPILING)
     return()
   endif()
   set(QUELVAR_DETECT_GENERATOR ${CMAKE_CURRENT_BINARY_DIR}/detect_model_gen_host)
+  set(host_flags -std=c++20 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+  if(CMAKE_COMPILE_WARNING_AS_ERROR)
+    list(APPEND host_flags -Werror)
+  endif()
   add_custom_command(OUTPUT ${QUELVAR_DETECT_GENERATOR}
-    COMMAND ${QUELVAR_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror -I${CMAKE_CURRENT_SOURCE_DIR}/quelvar_z
+    COMMAND ${QUELVAR_HOST_CXX} ${host_flags} -I${CMAKE_CURRENT_SOURCE_DIR}/quelvar_z
       ${QUELVAR_DETECT_GENERATOR_SOURCES} -o ${QUELVAR_DETECT_GENERATOR}
     DEPENDS ${QUELVAR_DETECT_GENERATOR_SOURCES}
+      ${CMAKE_CURRENT_SOURCE_DIR}/quelvar_z/detect_corpus.hpp ${CMAKE_CURRENT_SOURCE_DIR}/quelvar_z/detect_model_shape.hpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/quelvar_z/detect_symbols.hpp ${CMAKE_CURRENT_SOURCE_DIR}/quelvar_z/letter_table.hpp
     COMMENT "Building cs_detect's model generator for the build machine"
     VERBATIM)
 else()
