@@ -8,9 +8,9 @@
 #                                for Firebird 4.0, built in a cached Debian 13
 #                                root (scripts/debian-root.sh; needs root or sudo)
 #   scripts/package.sh windows   build/package/quelvar_udf-VERSION-windows.zip:
-#                                the 64- and 32-bit DLLs from the mingw builds
-#                                (build/win64, build/win32), the SQL scripts,
-#                                an install text
+#                                the 64- and 32-bit DLLs of both modules from
+#                                the mingw builds (build/win64, build/win32),
+#                                the SQL scripts, an install text
 #
 # Prints the path of each package made, last.
 set -euo pipefail
@@ -63,7 +63,7 @@ deb13() {
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 windows() {
-  scripts/install-deps.sh build windows >&2
+  scripts/install-deps.sh build udr windows >&2
   local name=quelvar_udf-$version-windows stage target dir arch
   stage=build/package-windows/$name
   rm -rf "build/package-windows" && mkdir -p "$stage/x64" "$stage/x86" "$stage/sql"
@@ -71,10 +71,12 @@ windows() {
     IFS=: read -r dir arch subdir <<<"$target"
     cmake -S . -B "build/$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
       -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" >&2
-    cmake --build "build/$dir" --target quelvar_udf >&2
+    cmake --build "build/$dir" --target quelvar_udf quelvar_udr >&2
     "$arch-w64-mingw32-strip" -o "$stage/$subdir/quelvar_udf.dll" "build/$dir/src/quelvar_udf.dll"
+    "$arch-w64-mingw32-strip" -o "$stage/$subdir/quelvar_udr.dll" "build/$dir/udr/quelvar_udr.dll"
   done
-  cp sql/quelvar_udf.sql sql/quelvar_udf_drop.sql "$stage/sql/"
+  # The UDR scripts as the build filled them in (its text length).
+  cp build/win64/sql/{quelvar_udf,quelvar_udf_drop,quelvar_udr,quelvar_udr_drop,quelvar_udf_to_udr}.sql "$stage/sql/"
   sed "s/@VERSION@/$version/g" packaging/INSTALL-windows.txt.in | sed 's/$/\r/' >"$stage/INSTALL.txt"
   mkdir -p "$out"
   rm -f "$out/$name.zip"

@@ -55,11 +55,13 @@ step "unit tests, ASan+UBSan" ctest_in asan
 step "threaded tests, TSan" ctest_in tsan -L threads
 step "unit tests, portable byte loop only" ctest_in portable
 step "fuzzer, 60 s" tests/fuzz/run.sh 60
-step "Windows DLLs, 64- and 32-bit, under wine" scripts/windows.sh
+step "Windows DLLs, legacy and UDR, 64- and 32-bit, under wine" scripts/windows.sh
 step "SQL end-to-end, UDF" tests/sql/run.sh build/default build/default/sql/quelvar_udf.sql
 step "server under load, UDF" tests/load/run.sh build/default build/default/sql/quelvar_udf.sql
 step "SQL end-to-end, UDR" tests/sql/run.sh build/default build/default/sql/quelvar_udr.sql
 step "SQL results, UDF and UDR byte for byte" tests/sql/compare.sh build/default/sql-e2e/quelvar_udf build/default/sql-e2e/quelvar_udr
+step "UDR test host: libquelvar_udr.so, then both DLLs under wine, as the engine" \
+  tests/udr_host/run.sh build/default build/win64 build/win32
 step "server under load, UDR" tests/load/run.sh build/default build/default/sql/quelvar_udr.sql
 step "UDR declarations and migration" tests/udr/run.sh build/default
 # The UDR scripts take their one text length from the build: both declare

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Cross-builds quelvar_udf.dll for 64-bit and 32-bit Windows with mingw-w64
-# (build/win64, build/win32) and runs its tests: the PE tables read from
-# Linux, and the test program of each bitness under wine, in the prefix
+# Cross-builds quelvar_udf.dll and quelvar_udr.dll for 64-bit and 32-bit
+# Windows with mingw-w64 (build/win64, build/win32) and runs their tests: the
+# PE tables read from Linux, and the test programs of each bitness (the
+# legacy module's and the UDR test host) under wine, in the prefix
 # build/wine-prefix. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build windows
+scripts/install-deps.sh build udr windows
 
 prefix=$PWD/build/wine-prefix
 export WINEPREFIX=$prefix
@@ -27,5 +28,6 @@ for target in win64:x86_64 win32:i686; do
   cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-${target##*:}.cmake" \
     -DQUELVAR_WINEPREFIX="$prefix" >/dev/null
   cmake --build "$dir"
+  [ -f "$dir/udr/quelvar_udr.dll" ] || { echo "windows.sh: quelvar_udr.dll was not built (see cmake's notes)" >&2; exit 1; }
   ctest --test-dir "$dir" --output-on-failure
 done

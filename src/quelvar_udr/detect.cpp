@@ -12,8 +12,8 @@ namespace {
 
 using namespace quelvar::udr;
 
-// The declaration's layout, read once; any other shape is refused at each
-// call.
+// The declaration's layout, read once; any other shape is refused when it
+// is created, and at each call.
 class DetectLayout {
  public:
   DetectLayout() = default;
@@ -29,11 +29,17 @@ class DetectLayout {
     declared_as_expected_ = true;
   }
 
+  bool declared_as_expected() const noexcept { return declared_as_expected_; }
+
+  static void refuse(Status* status) noexcept {
+    report_error(status,
+                 "quelvar_udr: declare cs_detect's text as VARCHAR(n) CHARACTER SET NONE and its result as "
+                 "INTEGER");
+  }
+
   void answer(Status* status, const unsigned char* in, unsigned char* out) const noexcept {
     if (!declared_as_expected_) {
-      report_error(status,
-                   "quelvar_udr: declare cs_detect's text as VARCHAR(n) CHARACTER SET NONE and its result as "
-                   "INTEGER");
+      refuse(status);
       return;
     }
     const bool null = is_null(in, text_);
@@ -53,7 +59,11 @@ class DetectLayout {
 
 }  // namespace
 
-FB_UDR_BEGIN_FUNCTION(cs_detect)
+QUELVAR_UDR_BEGIN_FUNCTION(cs_detect)
+static bool declaration_fits(Status* status, ::Firebird::IRoutineMetadata* metadata) {
+  return DetectLayout(status, metadata).declared_as_expected();
+}
+static void refuse(Status* status) noexcept { DetectLayout::refuse(status); }
 FB_UDR_CONSTRUCTOR, layout(status, metadata__) {}
 
 FB_UDR_EXECUTE_FUNCTION { layout.answer(status, in, out); }

@@ -6,9 +6,12 @@
 // gives NULL, a NULL or out-of-range code means the plain row, the text ends
 // at its first NUL byte and the result is exactly as long as that.
 //
-// Nothing here throws: the work is table lookups over the engine's message
-// buffers, and the two errors, a declaration of another shape and a result
-// that would not fit, go to the engine through its status object.
+// Nothing here throws at a call: the work is table lookups over the
+// engine's message buffers, and the two errors, a declaration of another
+// shape and a result that would not fit, go to the engine through its
+// status object. What the engine's metadata calls may throw while a
+// declaration is read stops in the interface's dispatchers, which hand it
+// back through the status too.
 #include <cstddef>
 
 #include "message_layout.hpp"
@@ -48,11 +51,15 @@ void answer(Status* status, const Layout& layout, const unsigned char* in, unsig
 }  // namespace
 
 // One UDR for each SQL function of that name in sql_functions.hpp.
-#define QUELVAR_UDR_FUNCTION(name)                                        \
-  FB_UDR_BEGIN_FUNCTION(name)                                             \
-  FB_UDR_CONSTRUCTOR, layout(status, metadata__, sql::name.code_count) {} \
-  FB_UDR_EXECUTE_FUNCTION { answer(status, layout, in, out, sql::name); } \
-  Layout layout;                                                          \
+#define QUELVAR_UDR_FUNCTION(name)                                                                     \
+  QUELVAR_UDR_BEGIN_FUNCTION(name)                                                                     \
+  static bool declaration_fits(Status* status, ::Firebird::IRoutineMetadata* metadata) {               \
+    return Layout(status, metadata, sql::name.code_count).declared_as_expected();                      \
+  }                                                                                                    \
+  static void refuse(Status* status) noexcept { quelvar::udr::report_unexpected_declaration(status); } \
+  FB_UDR_CONSTRUCTOR, layout(status, metadata__, sql::name.code_count) {}                              \
+  FB_UDR_EXECUTE_FUNCTION { answer(status, layout, in, out, sql::name); }                              \
+  Layout layout;                                                                                       \
   FB_UDR_END_FUNCTION
 
 QUELVAR_UDR_FUNCTION(cs_convert)
@@ -65,3 +72,21 @@ QUELVAR_UDR_FUNCTION(cs_out)
 
 // The module's one export, firebird_udr_plugin, registers the seven.
 FB_UDR_IMPLEMENT_ENTRY_POINT
+
+namespace {
+
+// The UDR headers allocate a registration node for each function when the
+// module is loaded and never free them; they go when it is unloaded.
+struct RegistrationNodes {
+  RegistrationNodes() = default;
+  RegistrationNodes(const RegistrationNodes&) = delete;
+  RegistrationNodes& operator=(const RegistrationNodes&) = delete;
+  ~RegistrationNodes() {
+    while (auto* node = ::Firebird::Udr::regFunctions) {
+      ::Firebird::Udr::regFunctions = node->next;
+      delete node;
+    }
+  }
+} registration_nodes;
+
+}  // namespace

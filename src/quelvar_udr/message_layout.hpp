@@ -51,9 +51,8 @@ class Layout {
   Layout() = default;
   Layout(Status* status, ::Firebird::IRoutineMetadata* metadata, unsigned code_count);
 
-  // A declaration of any other shape is refused at each call, never read.
-  // (Firebird 3 leaves the transaction in use when setting up a function
-  // fails, so the refusal waits for the call.)
+  // A declaration of any other shape is refused when it is created (the
+  // engine sets the function up then) and again at each call, never read.
   bool declared_as_expected() const noexcept { return declared_as_expected_; }
 
   bool text_is_null(const unsigned char* in) const noexcept;
@@ -78,4 +77,40 @@ void report_unexpected_declaration(Status* status) noexcept;
 // The engine's own "string right truncation" (SQLSTATE 22001).
 void report_truncation(Status* status) noexcept;
 
+// The factory of one function, as the UDR headers' own, but its setup
+// refuses a declaration Impl cannot serve (Impl::declaration_fits,
+// Impl::refuse). The engine sets a function up when the transaction that
+// creates or alters it commits, so that commit fails, and when an
+// attachment first loads it.
+template <typename Impl>
+class CheckedFunctionFactory
+    : public ::Firebird::IUdrFunctionFactoryImpl<CheckedFunctionFactory<Impl>, Status> {
+ public:
+  explicit CheckedFunctionFactory(const char* name) {
+    ::Firebird::Udr::FactoryRegistration::schedule<::Firebird::IUdrFunctionFactory>(
+        name, this, &::Firebird::Udr::regFunctions);
+  }
+
+  void dispose() {}  // statically allocated
+
+  void setup(Status* status, ::Firebird::IExternalContext*, ::Firebird::IRoutineMetadata* metadata,
+             ::Firebird::IMetadataBuilder*, ::Firebird::IMetadataBuilder*) {
+    if (!Impl::declaration_fits(status, metadata)) Impl::refuse(status);
+  }
+
+  ::Firebird::IExternalFunction* newItem(Status* status, ::Firebird::IExternalContext* context,
+                                         ::Firebird::IRoutineMetadata* metadata) {
+    return new Impl(status, context, metadata);
+  }
+};
+
 }  // namespace quelvar::udr
+
+// FB_UDR_BEGIN_FUNCTION with the checked factory; FB_UDR_END_FUNCTION ends it.
+#define QUELVAR_UDR_BEGIN_FUNCTION(name)                                          \
+  namespace Func##name {                                                          \
+    class Impl;                                                                   \
+    static ::quelvar::udr::CheckedFunctionFactory<Impl> factory(#name);           \
+    class Impl : public ::Firebird::Udr::Function<Impl, ::quelvar::udr::Status> { \
+     public:                                                                      \
+      FB__UDR_COMMON_IMPL

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Windows zip (scripts/package.sh windows): exactly the files it
-# should hold, a 64-bit DLL in x64/ and a 32-bit one in x86/, each exporting
-# the seven functions and importing ib_util_malloc from ib_util.dll.
+# should hold, 64-bit DLLs in x64/ and 32-bit ones in x86/: the legacy
+# module exporting the seven functions and importing ib_util_malloc from
+# ib_util.dll, the UDR module exporting firebird_udr_plugin alone and
+# importing from Windows' own DLLs only; an INSTALL.txt that puts the UDR
+# module first.
 #
 #   tests/package/check_zip.sh ZIP
 set -uo pipefail
@@ -16,7 +19,8 @@ check() { # NAME COMMAND...
 
 expected_listing() {
   printf '%s\n' "$name/INSTALL.txt" "$name/sql/quelvar_udf.sql" "$name/sql/quelvar_udf_drop.sql" \
-    "$name/x64/quelvar_udf.dll" "$name/x86/quelvar_udf.dll" | sort
+    "$name/sql/quelvar_udr.sql" "$name/sql/quelvar_udr_drop.sql" "$name/sql/quelvar_udf_to_udr.sql" \
+    "$name/x64/quelvar_udf.dll" "$name/x86/quelvar_udf.dll" "$name/x64/quelvar_udr.dll" "$name/x86/quelvar_udr.dll" | sort
 }
 listing() { cmake -E tar tf "$zip" | grep -v '/$' | sort; }
 check "the zip holds the DLLs, the SQL scripts and INSTALL.txt, nothing else" \
@@ -36,12 +40,35 @@ exports_seven() { # DLL OBJDUMP
 imports_ib_util() { # DLL OBJDUMP
   "$2" -p "$1" | awk '/DLL Name:/ { dll = $3 } /ib_util_malloc/ { print dll }' | grep -qx ib_util.dll
 }
+export_names() { # DLL OBJDUMP
+  "$2" -p "$1" | awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^[ \t]*\[/ { print $NF } on && /^$/ { exit }'
+}
+exports_udr_entry_point() { # DLL OBJDUMP
+  local names
+  names=$(export_names "$1" "$2" | tr '\n' ' ')
+  [ "$names" = "firebird_udr_plugin " ] || { echo "        exports: $names"; return 1; }
+}
+imports_windows_only() { # DLL OBJDUMP
+  local dlls
+  dlls=$("$2" -p "$1" | awk '/DLL Name:/ { print tolower($3) }' | sort -u | tr '\n' ' ')
+  [ "$dlls" = "kernel32.dll msvcrt.dll user32.dll " ] || { echo "        imports from: $dlls"; return 1; }
+}
 for entry in x64:x86_64:pei-x86-64 x86:i686:pei-i386; do
   IFS=: read -r dir arch format <<<"$entry"
   dll=$work/$name/$dir/quelvar_udf.dll objdump=$arch-w64-mingw32-objdump
   check "$dir/quelvar_udf.dll is $format" dll_is "$dll" "$objdump" "$format"
   check "$dir/quelvar_udf.dll exports the seven functions" exports_seven "$dll" "$objdump"
   check "$dir/quelvar_udf.dll imports ib_util_malloc from ib_util.dll" imports_ib_util "$dll" "$objdump"
+  dll=$work/$name/$dir/quelvar_udr.dll
+  check "$dir/quelvar_udr.dll is $format" dll_is "$dll" "$objdump" "$format"
+  check "$dir/quelvar_udr.dll exports firebird_udr_plugin alone" exports_udr_entry_point "$dll" "$objdump"
+  check "$dir/quelvar_udr.dll imports from kernel32, msvcrt and user32 only" imports_windows_only "$dll" "$objdump"
 done
+udr_first() { # INSTALL.txt names quelvar_udr.dll before quelvar_udf.dll, and plugins\udr
+  [ "$(grep -m1 -o 'quelvar_ud[fr]\.dll' "$1")" = quelvar_udr.dll ] && grep -qF 'plugins\udr' "$1"
+}
+check "INSTALL.txt puts the UDR module first" udr_first "$work/$name/INSTALL.txt"
+check "the UDR script in the zip declares the seven and cs_detect" \
+  test "$(grep -c "^  EXTERNAL NAME 'quelvar_udr!cs_" "$work/$name/sql/quelvar_udr.sql")" -eq 8
 check "INSTALL.txt has Windows line ends" grep -q $'\r$' "$work/$name/INSTALL.txt"
 exit $failed

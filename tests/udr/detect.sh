@@ -2,8 +2,9 @@
 # cs_detect in embedded Firebird, declared by a declaration script:
 # - its answers in SQL (detect_cases.expected), also on columns the engine
 #   itself transliterated into WIN1250, DOS852 and ISO8859_2;
-# - declarations it cannot serve and a value longer than declared fail call
-#   by call, and the attachment goes on (detect_refused.expected);
+# - a value longer than declared fails at the call, and the attachment goes
+#   on (detect_refused.expected; the declarations it cannot serve are
+#   refused in tests/udr/run.sh);
 # - the repair walk-through of the README, run as written on a table
 #   of mixed rows (detect_walkthrough.sh).
 #

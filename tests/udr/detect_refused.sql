@@ -1,28 +1,10 @@
 /*
- * cs_detect under declarations it cannot serve, and a value longer than the
- * declared length: each statement fails through the engine's status, and
- * the transaction and the attachment go on (detect_refused.expected).
+ * cs_detect on a value longer than the declared length: the statement fails
+ * through the engine's status, and the transaction and the attachment go
+ * on (detect_refused.expected). The declarations cs_detect cannot serve are
+ * in refused_shapes.sql.
  */
-CREATE FUNCTION detect_utf8 (s VARCHAR(100) CHARACTER SET UTF8) RETURNS INTEGER
-  EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
-CREATE FUNCTION detect_char (s CHAR(100) CHARACTER SET NONE) RETURNS INTEGER
-  EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
-CREATE FUNCTION detect_text_result (s VARCHAR(100) CHARACTER SET NONE) RETURNS VARCHAR(100) CHARACTER SET NONE
-  EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
-CREATE FUNCTION detect_smallint (s VARCHAR(100) CHARACTER SET NONE) RETURNS SMALLINT
-  EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
-CREATE FUNCTION detect_code_too (s VARCHAR(100) CHARACTER SET NONE, code INTEGER) RETURNS INTEGER
-  EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
-CREATE FUNCTION detect_nothing () RETURNS INTEGER
-  EXTERNAL NAME 'quelvar_udr!cs_detect' ENGINE UDR;
-COMMIT;
 SET HEADING OFF;
-SELECT detect_utf8('a') FROM rdb$database;
-SELECT detect_char('a') FROM rdb$database;
-SELECT detect_text_result('a') FROM rdb$database;
-SELECT detect_smallint('a') FROM rdb$database;
-SELECT detect_code_too('a', 4) FROM rdb$database;
-SELECT detect_nothing() FROM rdb$database;
 /* One byte more than quelvar_udr.sql declares. */
 SELECT cs_detect(CAST(RPAD('', 2001, 'a') AS VARCHAR(2001) CHARACTER SET NONE)) FROM rdb$database;
 /* The transaction and the attachment go on. */

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The UDR module in embedded Firebird, beyond the shared SQL suite:
 # - declarations of a shape the module cannot serve are refused through the
-#   engine's status, and the attachment goes on (refused.expected);
+#   engine's status as they are created (CREATE, ALTER, CREATE OR ALTER,
+#   RECREATE; at COMMIT where AUTODDL is off), nothing of them is declared,
+#   and the attachment goes on (refused_shapes.expected, refused.expected);
 # and the move from the legacy declarations to the UDR ones, on a database
 # whose computed column, expression index, view, procedure, PSQL function and
 # trigger use the seven functions (dependents.sql):
@@ -91,10 +93,11 @@ migration_refused() {
   diff -u <(functions "$work/legacy.fdb") <(functions "$work/refused.fdb") && same_snapshot "$work/refused.fdb"
 }
 
+tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
 refused_declarations() {
   new_database "$work/refused-shapes.fdb" "$build/sql/quelvar_udr.sql" &&
-    diff -u "$here/refused.expected" <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 |
-      grep -v '^After line' | sed 's/ *$//' | grep -v '^$')
+    diff -u "$here/refused_shapes.expected" <(isql -i "$here/refused_shapes.sql" "$work/refused-shapes.fdb" 2>&1 | tidy) &&
+    diff -u "$here/refused.expected" <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 | tidy)
 }
 
 guarded() { isql -i "$here/guarded_snapshot.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
