@@ -8,7 +8,7 @@
 # /etc, no server, no password). Usage: scripts/demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# udr: Boost's headers and fortunes-cs, which cs_detect's model is counted from.
+# udr: Boost's headers for the plugin interface.
 scripts/install-deps.sh build firebird udr
 
 dir=build/demo

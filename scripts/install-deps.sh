@@ -7,11 +7,11 @@ packages_for() {
   case "$1" in
     build) echo "ca-certificates g++ cmake ninja-build firebird-dev binutils" ;;
     firebird) echo "firebird3.0-server-core firebird3.0-utils firebird-dev" ;;
-    test) echo "googletest libgtest-dev recode locales" ;;
+    test) echo "googletest libgtest-dev recode locales fortunes-cs" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
     bench) echo "libbenchmark-dev" ;;
-    udr) echo "firebird-dev libboost-dev fortunes-cs" ;;
+    udr) echo "firebird-dev libboost-dev" ;;
     detect) echo "fortunes-cs libuchardet-dev pkg-config" ;;
     package) echo "dpkg-dev file lintian" ;;
     root) echo "debootstrap debian-archive-keyring" ;;
