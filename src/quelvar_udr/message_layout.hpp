@@ -13,6 +13,7 @@
 #include <firebird/UdrCppEngine.h>
 
 #include "letter_table.hpp"
+#include "sql_functions.hpp"
 
 namespace quelvar::udr {
 
@@ -26,7 +27,7 @@ struct Slot {
   unsigned capacity = 0;
 };
 
-inline constexpr unsigned max_codes = 2;
+using sql::max_codes;
 
 // What every function of the module reads its messages with.
 struct ReleaseMetadata {

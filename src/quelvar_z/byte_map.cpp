@@ -124,13 +124,18 @@ constexpr std::array<BlockLoop, sizeof...(Counts)> block_loops(std::index_sequen
 // One loop for each possible number of changed sixteenths, 0 to 16.
 constexpr auto block_loop_by_count = block_loops(std::make_index_sequence<17>());
 
+// At least 16 bytes, on a CPU with AVX2: the loop for the map's count.
+void avx2_blocks(const Byte* in, std::size_t n, Byte* out, const PreparedMap& map) noexcept {
+  block_loop_by_count[map.split.count](in, n, out, map.split);
+}
+
 }  // namespace
 
 bool avx2_available() noexcept { return __builtin_cpu_supports("avx2"); }
 
 void avx2(const Byte* in, std::size_t n, Byte* out, const PreparedMap& map) noexcept {
   if (n < 16) return portable(in, n, out, map.bytes);
-  block_loop_by_count[map.split.count](in, n, out, map.split);
+  avx2_blocks(in, n, out, map);
 }
 
 #else
@@ -151,8 +156,7 @@ namespace quelvar {
 // call more is a measurable part of the whole.
 void map_bytes(const Byte* in, std::size_t n, Byte* out, const PreparedMap& map) noexcept {
 #if QUELVAR_HAVE_AVX2
-  if (n >= 16 && __builtin_cpu_supports("avx2"))
-    return byte_map_loops::block_loop_by_count[map.split.count](in, n, out, map.split);
+  if (n >= 16 && byte_map_loops::avx2_available()) return byte_map_loops::avx2_blocks(in, n, out, map);
 #endif
   byte_map_loops::portable(in, n, out, map.bytes);
 }

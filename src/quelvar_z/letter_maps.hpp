@@ -4,11 +4,10 @@
 
 #include <array>
 
+#include "byte_map.hpp"
 #include "letter_table.hpp"
 
 namespace quelvar {
-
-using ByteMap = std::array<Byte, 256>;
 
 constexpr ByteMap make_convert_map(Row source, Row target) {
   ByteMap map{};

@@ -54,8 +54,10 @@ inline constexpr std::array<Byte, row_count * column_count> cs_letter_table = {
 constexpr Byte letter_at(Row row, std::size_t column) { return cs_letter_table[row * column_count + column]; }
 
 // Codes 1..8 name rows 0..7; anything else is the plain row.
+constexpr bool names_a_row(EncodingCode code) { return code >= 1 && code <= plain_code; }
+
 constexpr Row cs_code_to_row(EncodingCode code) {
-  return code >= 1 && code <= plain_code ? static_cast<Row>(code - 1) : plain_row;
+  return names_a_row(code) ? static_cast<Row>(code - 1) : plain_row;
 }
 
 inline constexpr std::size_t no_column = column_count;

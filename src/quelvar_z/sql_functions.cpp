@@ -14,8 +14,6 @@ Row row_of(RowFrom from, const Codes& codes) noexcept {
   return code ? cs_code_to_row(*code) : plain_row;
 }
 
-bool out_of_range(EncodingCode code) noexcept { return code < 1 || code > plain_code; }
-
 }  // namespace
 
 std::size_t text_length(const Byte* text, std::size_t size) noexcept {
@@ -41,7 +39,7 @@ void run(const Function& function, const Codes& codes, const Byte* in, std::size
 
 void normalise_codes(const Function& function, const std::array<EncodingCode*, max_codes>& codes) noexcept {
   EncodingCode* first = codes[0];
-  if (function.normalises_first_code && first != nullptr && out_of_range(*first)) *first = plain_code;
+  if (function.normalises_first_code && first != nullptr && !names_a_row(*first)) *first = plain_code;
 }
 
 }  // namespace quelvar::sql
