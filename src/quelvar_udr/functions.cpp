@@ -12,43 +12,14 @@
 // status object. What the engine's metadata calls may throw while a
 // declaration is read stops in the interface's dispatchers, which hand it
 // back through the status too.
-#include <cstddef>
-
+#include "call.hpp"
 #include "message_layout.hpp"
 #include "sql_functions.hpp"
 
-namespace {
-
+using quelvar::udr::answer;
 using quelvar::udr::Layout;
 using quelvar::udr::Status;
 namespace sql = quelvar::sql;
-
-sql::Codes codes_of(const Layout& layout, const unsigned char* in, const sql::Function& function) noexcept {
-  sql::Codes codes;
-  for (unsigned i = 0; i < function.code_count; ++i) codes[i] = layout.code(in, i);
-  return codes;
-}
-
-void answer(Status* status, const Layout& layout, const unsigned char* in, unsigned char* out,
-            const sql::Function& function) noexcept {
-  if (!layout.declared_as_expected()) {
-    quelvar::udr::report_unexpected_declaration(status);
-    return;
-  }
-  if (layout.text_is_null(in)) {
-    layout.set_result_null(out);
-    return;
-  }
-  const auto text = layout.text(in);
-  const std::size_t n = sql::text_length(text.data(), text.size());
-  if (n > layout.result_capacity()) {
-    quelvar::udr::report_truncation(status);
-    return;
-  }
-  sql::run(function, codes_of(layout, in, function), text.data(), n, layout.result_bytes(out, n));
-}
-
-}  // namespace
 
 // One UDR for each SQL function of that name in sql_functions.hpp.
 #define QUELVAR_UDR_FUNCTION(name)                                                                     \
