@@ -29,6 +29,8 @@
 # And the UDR module is in no directory that legacy UDFs load from: a
 # legacy declaration of it fails with the engine's error, the attachment
 # goes on (udf_access.expected).
+# And with either module deleted, an INSERT through an expression index that
+# uses a function fails with the engine's error (missing_module.sh).
 #
 #   tests/udr/run.sh BUILD_DIR
 set -uo pipefail
@@ -261,5 +263,9 @@ check refused_changed_package_key in_root both refused_changed_package_key
 check guarded_migration in_root both guarded_migration
 check guarded_restore in_root udr-only guarded_restore
 check udf_access in_root both udf_access
+# In a server of its own, killed at the end (see the script).
+for set in udr udf; do
+  check "missing_module_$set" "$here/missing_module.sh" "$build" "$work/missing-$set" "$set"
+done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
