@@ -30,7 +30,8 @@
 # legacy declaration of it fails with the engine's error, the attachment
 # goes on (udf_access.expected).
 # And with either module deleted, an INSERT through an expression index that
-# uses a function fails with the engine's error (missing_module.sh).
+# uses a function fails with the engine's error (missing_module.sh); the
+# README's query finds the declarations that name either module.
 #
 #   tests/udr/run.sh BUILD_DIR
 set -uo pipefail
@@ -232,6 +233,24 @@ drop_refused_at_commit() {
   grep -q 'there are [0-9]* dependencies' "$db.out" && diff -u "$db.before" <(functions "$db")
 }
 
+# The README's query for the declarations that name either module, as
+# README.Debian has it too: each declaration of either set, nothing once
+# dropped.
+declarations_query() { # FILE
+  awk '/^ *SELECT TRIM\(rdb\$function_name\)/ { on = 1 } on { sub(/^ +/, ""); print } on && /;$/ { exit }' "$1"
+}
+engines_declared() { # DATABASE QUERY: how many declarations of each engine
+  isql "$1" <<<"SET HEADING OFF; $2" | awk 'NF { print $2 }' | sort | uniq -c | xargs
+}
+module_declarations() {
+  local query
+  query=$(declarations_query "$root/README.md")
+  [ -n "$query" ] && diff -u <(echo "$query") <(declarations_query "$root/packaging/README.Debian.in") || return 1
+  engines() { engines_declared "$1" "$query"; }
+  [ "$(engines "$work/legacy.fdb")" = "7 legacy" ] && [ "$(engines "$work/migrated.fdb")" = "8 UDR" ] &&
+    [ -z "$(engines "$work/dropped.fdb")" ]
+}
+
 echo "UDR module and migration, modules from $modules"
 rm -rf "$work" && mkdir -p "$work/no-modules" || exit 1
 setup() {
@@ -256,6 +275,7 @@ for dialect in 1 3; do
   done
 done
 check drop_refused_at_commit in_root both drop_refused_at_commit
+check module_declarations in_root both module_declarations
 check guarded_database in_root both guarded_database "$work/guarded.fdb"
 check refused_long_value in_root both refused_long_value
 check refused_changed_key in_root both refused_changed_key
