@@ -202,7 +202,8 @@ no_drop_exception() {
 }
 
 # With objects using the functions the script fails, names each of them and
-# the function it uses, and drops nothing.
+# the function it uses (and, where there are schemas, its schema), and drops
+# nothing.
 drop_refused() { # DIALECT SET
   local db=$work/drop-refused-$2-$1.fdb script=quelvar_$2_drop.sql
   drop_database "$db" "$1" "$2" "$here/drop_dependents.sql" && functions "$db" >"$db.before" || return 1
@@ -210,7 +211,7 @@ drop_refused() { # DIALECT SET
   cat "$db.out"
   diff -u "$here/drop_refused.expected" \
     <(sed -n "s/^-$script: nothing was dropped: drop or change first what still uses the functions: //p" "$db.out" |
-      sed 's/; /\n/g') &&
+      sed -e 's/; /\n/g' -e 's/ in schema PUBLIC / /g') &&
     diff -u "$db.before" <(functions "$db") && no_drop_exception "$db"
 }
 
