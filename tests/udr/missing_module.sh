@@ -26,7 +26,7 @@ case $set in
 esac
 source "$root/scripts/firebird-env.sh"
 source "$root/scripts/firebird-server.sh"
-client_seconds=20
+client_seconds=10
 answer_seconds=10
 
 kill_server() {
