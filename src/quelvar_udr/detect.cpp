@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "message_layout.hpp"
+#include "sql_functions.hpp"
 
 namespace {
 
@@ -47,7 +48,10 @@ class DetectLayout {
     if (null) return;
     ISC_USHORT length;
     std::memcpy(&length, in + text_.offset, sizeof length);
-    const ISC_LONG code = quelvar::cs_detect(in + text_.offset + sizeof length, length);
+    // The text the seven functions see, up to its first NUL: a repair by this
+    // answer converts only that much, so the rest must not sway it.
+    const auto* text = in + text_.offset + sizeof length;
+    const ISC_LONG code = quelvar::cs_detect(text, quelvar::sql::text_length(text, length));
     std::memcpy(out + result_.offset, &code, sizeof code);
   }
 

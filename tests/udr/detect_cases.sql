@@ -43,3 +43,15 @@ SELECT CHAR_LENGTH(v) AS long_value_length, cs_detect(v) AS long_value
 FROM (SELECT CAST(RPAD(CAST('' AS VARCHAR(1) CHARACTER SET NONE), 1996) || cs_convert(x'f8656b61', 4, 6)
               AS VARCHAR(2000) CHARACTER SET NONE) v
       FROM rdb$database);
+
+/* The text ends at its first NUL, as for the seven functions, whatever
+   follows: a repair by the answer converts only the part before it. Dvořák
+   in Windows-1250, a NUL and the CP852 sentence (45 bytes) is 4, so the
+   repair leaves it whole; in CP852 before the NUL it is 6. */
+SELECT cs_detect(x'44766ff8e16b00' || cs_convert(x'50f8ed6c699a209e6c759d6f75e86bfd206bf9f220fa70ec6c20efe162656c736be920f36479', 4, 6))
+         AS win_nul_dos,
+       cs_detect(cs_convert(x'44766ff8e16b', 4, 6) || x'00' || x'50f8ed6c699a209e6c759d6f75e86bfd206bf9f220fa70ec6c20efe162656c736be920f36479')
+         AS dos_nul_win,
+       cs_detect(x'00' || cs_convert(x'50f8ed6c699a209e6c759d6f75e86bfd206bf9f220fa70ec6c20efe162656c736be920f36479', 4, 6))
+         AS nul_first
+FROM rdb$database;

@@ -6,7 +6,7 @@
 #   table;
 # - the SQL of steps 2 to 6, in one isql session opened by the command of
 #   step 2, runs without an error and leaves every row in Windows-1250, with
-#   a record of each row changed;
+#   a record of each row changed, and the rows with a NUL byte whole;
 # - the SQL of "Undoing the repair" brings the stored bytes back.
 #
 #   tests/udr/detect_walkthrough.sh WORK_DIR DECLARATION_SCRIPT
@@ -63,7 +63,15 @@ INSERT INTO walkthrough_expected VALUES (9, 2, 'Čeněk Šlégr, herec');
 INSERT INTO walkthrough_expected VALUES (10, 6, 'Řeka Vltava teče přes Prahu');
 INSERT INTO walkthrough_expected VALUES (11, 5, 'Kočka leží na gauči');
 INSERT INTO walkthrough_expected VALUES (12, 4, 'Jan Dvořák, vedoucí údržby');
-INSERT INTO customer SELECT id, cs_convert(name, 4, code) FROM walkthrough_expected;
+/* Dvořák, a NUL and a CP852 sentence: the functions see the text up to the
+   NUL, Windows-1250, and the repair must leave all 45 bytes. */
+INSERT INTO walkthrough_expected VALUES (13, 4, CAST(x'44766ff8e16b00' || cs_convert(CAST('Příliš žluťoučký kůň úpěl ďábelské ódy'
+  AS VARCHAR(80) CHARACTER SET WIN1250), 4, 6) AS VARCHAR(80) CHARACTER SET WIN1250));
+/* Dvořák in CP852, a NUL and more: read as 6, but the repair would cut it at
+   the NUL, so step 4 leaves it (hence 4 here: stored as it is, not repaired). */
+INSERT INTO walkthrough_expected VALUES (14, 4, CAST(cs_convert(CAST('Dvořák' AS VARCHAR(80) CHARACTER SET WIN1250), 4, 6)
+  || x'00' || CAST('Příliš žluťoučký kůň' AS VARCHAR(80) CHARACTER SET WIN1250) AS VARCHAR(80) CHARACTER SET WIN1250));
+INSERT INTO customer SELECT id, IIF(code = 4, name, cs_convert(name, 4, code)) FROM walkthrough_expected;
 INSERT INTO walkthrough_stored SELECT id, name FROM customer;
 COMMIT;
 SQL

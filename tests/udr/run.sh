@@ -14,6 +14,11 @@
 #   does, and survives a backup and restore;
 # - without the UDR module the script fails and changes nothing;
 # - quelvar_udr_drop.sql removes what quelvar_udr.sql declared;
+# and the drop scripts of both sets, in dialect 1 and 3 (drop_dependents.sql):
+# - with objects that use the functions, the script fails naming each of
+#   them (drop_refused.expected) and every function stays declared, also
+#   where only the engine's check at the commit refuses;
+# - without, every function is dropped;
 # and the migration's checks, on a database whose indexes it must refuse to
 # move (guarded.sql), each refusal naming the index and changing nothing:
 # - a stored value longer than the UDR declarations take;
@@ -26,6 +31,9 @@
 # And the UDR module is in no directory that legacy UDFs load from: a
 # legacy declaration of it fails with the engine's error, the attachment
 # goes on (udf_access.expected).
+# And with either module deleted, an INSERT through an expression index that
+# uses a function fails with the engine's error (missing_module.sh); the
+# README's query finds the declarations that name either module.
 #
 #   tests/udr/run.sh BUILD_DIR
 set -uo pipefail
@@ -181,6 +189,72 @@ drop_script() {
     [ -z "$(functions "$work/dropped.fdb")" ]
 }
 
+# The drop scripts, in a database of dialect DIALECT declared by SET (udf or
+# udr), with the objects of FIXTURE using the functions, if given.
+drop_database() { # PATH DIALECT SET [FIXTURE]
+  rm -f "$1"
+  echo "SET SQL DIALECT $2; CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql -b -s "$2" &&
+    isql -b -s "$2" "$1" <<<"SET LIST ON; SELECT mon\$sql_dialect FROM mon\$database;" | grep -q "DIALECT *$2\$" &&
+    isql -b -s "$2" -i "$build/sql/quelvar_$3.sql" "$1" &&
+    { [ $# -lt 4 ] || isql -b -s "$2" -i "$4" "$1"; }
+}
+run_drop() { isql -b -s "$2" -i "$3" "$1"; } # DATABASE DIALECT SCRIPT
+no_drop_exception() {
+  isql "$1" <<<"SET LIST ON; SELECT COUNT(*) AS left_over FROM rdb\$exceptions WHERE rdb\$exception_name = 'QUELVAR_DROP_REFUSED';" |
+    grep -q 'LEFT_OVER *0'
+}
+
+# With objects using the functions the script fails, names each of them and
+# the function it uses (and, where there are schemas, its schema), and drops
+# nothing.
+drop_refused() { # DIALECT SET
+  local db=$work/drop-refused-$2-$1.fdb script=quelvar_$2_drop.sql
+  drop_database "$db" "$1" "$2" "$here/drop_dependents.sql" && functions "$db" >"$db.before" || return 1
+  ! run_drop "$db" "$1" "$build/sql/$script" >"$db.out" 2>&1 || { cat "$db.out"; return 1; }
+  cat "$db.out"
+  diff -u "$here/drop_refused.expected" \
+    <(sed -n "s/^-$script: nothing was dropped: drop or change first what still uses the functions: //p" "$db.out" |
+      sed -e 's/; /\n/g' -e 's/ in schema PUBLIC / /g') &&
+    diff -u "$db.before" <(functions "$db") && no_drop_exception "$db"
+}
+
+# Without them it drops every function and leaves nothing of its own.
+drop_all() { # DIALECT SET
+  local db=$work/drop-all-$2-$1.fdb
+  drop_database "$db" "$1" "$2" && [ -n "$(functions "$db")" ] &&
+    run_drop "$db" "$1" "$build/sql/quelvar_$2_drop.sql" && [ -z "$(functions "$db")" ] && no_drop_exception "$db"
+}
+
+# The engine's own check at the commit, for what the script's check did not
+# see (here: the check taken out), still leaves every function declared.
+drop_refused_at_commit() {
+  local db=$work/drop-at-commit.fdb unchecked=$work/drop-unchecked.sql
+  sed '/^SET TERM \^;$/,/^SET TERM ;\^$/d' "$build/sql/quelvar_udr_drop.sql" >"$unchecked" &&
+    ! grep -q 'EXECUTE BLOCK' "$unchecked" &&
+    drop_database "$db" 3 udr "$here/drop_dependents.sql" && functions "$db" >"$db.before" || return 1
+  ! run_drop "$db" 3 "$unchecked" >"$db.out" 2>&1 || { cat "$db.out"; return 1; }
+  cat "$db.out"
+  grep -q 'there are [0-9]* dependencies' "$db.out" && diff -u "$db.before" <(functions "$db")
+}
+
+# The README's query for the declarations that name either module, as
+# README.Debian has it too: each declaration of either set, nothing once
+# dropped.
+declarations_query() { # FILE
+  awk '/^ *SELECT TRIM\(rdb\$function_name\)/ { on = 1 } on { sub(/^ +/, ""); print } on && /;$/ { exit }' "$1"
+}
+engines_declared() { # DATABASE QUERY: how many declarations of each engine
+  isql "$1" <<<"SET HEADING OFF; $2" | awk 'NF { print $2 }' | sort | uniq -c | xargs
+}
+module_declarations() {
+  local query
+  query=$(declarations_query "$root/README.md")
+  [ -n "$query" ] && diff -u <(echo "$query") <(declarations_query "$root/packaging/README.Debian.in") || return 1
+  engines() { engines_declared "$1" "$query"; }
+  [ "$(engines "$work/legacy.fdb")" = "7 legacy" ] && [ "$(engines "$work/migrated.fdb")" = "8 UDR" ] &&
+    [ -z "$(engines "$work/dropped.fdb")" ]
+}
+
 echo "UDR module and migration, modules from $modules"
 rm -rf "$work" && mkdir -p "$work/no-modules" || exit 1
 setup() {
@@ -198,6 +272,14 @@ check same_declarations_as_script in_root udr-only same_declarations_as_script "
 check backup_and_restore in_root udr-only backup_and_restore "$work/migrated.fdb"
 check dependents_call_udr in_root udr-only insert_and_find "$work/migrated.fdb"
 check drop_script in_root udr-only drop_script
+for dialect in 1 3; do
+  for set in udf udr; do
+    check "drop_refused_${set}_dialect_$dialect" in_root both drop_refused "$dialect" "$set"
+    check "drop_all_${set}_dialect_$dialect" in_root both drop_all "$dialect" "$set"
+  done
+done
+check drop_refused_at_commit in_root both drop_refused_at_commit
+check module_declarations in_root both module_declarations
 check guarded_database in_root both guarded_database "$work/guarded.fdb"
 check refused_long_value in_root both refused_long_value
 check refused_changed_key in_root both refused_changed_key
@@ -205,5 +287,9 @@ check refused_changed_package_key in_root both refused_changed_package_key
 check guarded_migration in_root both guarded_migration
 check guarded_restore in_root udr-only guarded_restore
 check udf_access in_root both udf_access
+# In a server of its own, killed at the end (see the script).
+for set in udr udf; do
+  check "missing_module_$set" "$here/missing_module.sh" "$build" "$work/missing-$set" "$set"
+done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
