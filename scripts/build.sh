@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 flavour=${1:-default}
 case "$flavour" in
   default) extra=() ;;
-  asan) extra=(-DQUELVAR_SANITIZE=address,undefined) ;;
+  asan) extra=("-DQUELVAR_SANITIZE=address,undefined") ;;
   tsan) extra=(-DQUELVAR_SANITIZE=thread) ;;
   portable) extra=(-DQUELVAR_PORTABLE_BYTE_LOOP=ON) ;;
   *) echo "build.sh: unknown flavour '$flavour'" >&2; exit 2 ;;

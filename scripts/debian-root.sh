@@ -145,10 +145,13 @@ chrooted() { # ROOT DIR COMMAND...
   while IFS= read -r name; do
     case $name in TERM | CI | QUELVAR_* | BENCH_* | LOAD_*) env+=("$name=${!name}") ;; esac
   done < <(compgen -e)
+  # The inner shell expands "$0" and "$@", not this one.
+  # shellcheck disable=SC2016
   if mountpoint -q /; then
     exec chroot "$root" /usr/bin/env -i "${env[@]}" /bin/sh -c 'cd "$0" && exec "$@"' "$dir" "$@"
   fi
   local status=0
+  # shellcheck disable=SC2016
   chroot "$root" /usr/bin/env -i "${env[@]}" /bin/sh -c 'cd "$0" && exec "$@"' "$dir" "$@" || status=$?
   [ "$dir" = / ] || umount "$root$dir" || true
   umount -R -l "$root/sys" "$root/dev" "$root/proc" || true
@@ -156,7 +159,7 @@ chrooted() { # ROOT DIR COMMAND...
 }
 
 enter_root() { # ROOT DIR -- COMMAND...
-  [ $# -ge 4 ] && [ "$3" = -- ] || die "usage: debian-root.sh enter ROOT DIR -- COMMAND..."
+  { [ $# -ge 4 ] && [ "$3" = -- ]; } || die "usage: debian-root.sh enter ROOT DIR -- COMMAND..."
   local root dir
   root=$(cd "$1" && pwd) || die "no root $1"
   dir=$(cd "$2" && pwd) || die "no directory $2"

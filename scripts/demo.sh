@@ -11,31 +11,31 @@ cd "$(dirname "$0")/.."
 # udr: Boost's headers for the plugin interface.
 scripts/install-deps.sh build firebird udr
 
-dir=build/demo
+demo=build/demo
 # The modules alone: the demo needs none of the test frameworks.
-cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$dir" --target quelvar_udf quelvar_udr >/dev/null
-[ -f "$dir/udr/libquelvar_udr.so" ] || { echo "demo.sh: the UDR module was not built" >&2; exit 1; }
+cmake -S . -B "$demo" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_BUILD_TESTS=OFF >/dev/null
+cmake --build "$demo" --target quelvar_udf quelvar_udr >/dev/null
+[ -f "$demo/udr/libquelvar_udr.so" ] || { echo "demo.sh: the UDR module was not built" >&2; exit 1; }
 
 source scripts/firebird-env.sh
 # A private root: the UDR engine looks in the build's udr/ first, and legacy
 # UDFs may load from its src/ only.
-firebird_env_setup "$dir/firebird" "$dir/src" "$dir/udr"
+firebird_env_setup "$demo/firebird" "$demo/src" "$demo/udr"
 new_database() { # PATH
   rm -f "$1"
   echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b
 }
-database=$(pwd)/$dir/demo.fdb
+database=$(pwd)/$demo/demo.fdb
 new_database "$database"
-isql-fb -q -b -i "$dir/sql/quelvar_udr.sql" "$database" >/dev/null
+isql-fb -q -b -i "$demo/sql/quelvar_udr.sql" "$database" >/dev/null
 # isql's output with its padding and blank lines gone, a blank line before
 # each line that starts with PATTERN.
 show() { sed -e 's/ *$//' -e '/^$/d' -e "s/^$1/\n&/"; }
 
 version=$(echo "SELECT rdb\$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb\$database;" |
   isql-fb -q -b -pag 0 "$database" | sed -n 's/^ *\([0-9][0-9.]*\) *$/\1/p')
-echo "The UDR module libquelvar_udr.so in embedded Firebird $version, database $dir/demo.fdb,"
-echo "declared by $dir/sql/quelvar_udr.sql."
+echo "The UDR module libquelvar_udr.so in embedded Firebird $version, database $demo/demo.fdb,"
+echo "declared by $demo/sql/quelvar_udr.sql."
 echo "Each block: a sentence as held in one encoding (s), then what the functions give."
 echo "Text is shown through the engine's own character sets; Kamenický, which the"
 echo "engine lacks, as hex."
@@ -58,23 +58,23 @@ EOF_NOTES
 
 # The legacy module gives the same bytes; what differs is that the server
 # must be allowed to load UDFs at all.
-legacy=$(pwd)/$dir/legacy.fdb
+legacy=$(pwd)/$demo/legacy.fdb
 new_database "$legacy"
-isql-fb -q -b -i "$dir/sql/quelvar_udf.sql" "$legacy" >/dev/null
+isql-fb -q -b -i "$demo/sql/quelvar_udf.sql" "$legacy" >/dev/null
 check_call="SELECT CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9) CHARACTER SET WIN1250) FROM rdb\$database;"
 first_value() { sed -n 's/^ *\([^ =].*[^ ]\) *$/\1/p' | grep -v '^CAST$' | head -n 1; }
 echo
-echo "The legacy module quelvar_udf.so (declared by $dir/sql/quelvar_udf.sql in"
-echo "$dir/legacy.fdb) gives the same result bytes, but only where the server may load"
-echo "UDFs. This demo's firebird.conf says UdfAccess = Restrict $(pwd)/$dir/src:"
+echo "The legacy module quelvar_udf.so (declared by $demo/sql/quelvar_udf.sql in"
+echo "$demo/legacy.fdb) gives the same result bytes, but only where the server may load"
+echo "UDFs. This demo's firebird.conf says UdfAccess = Restrict $(pwd)/$demo/src:"
 echo "  cs_out(x'9E6C759D6F75E86BFD') -> $(isql-fb -q -b <<<"$check_call" "$legacy" | first_value)"
 # Debian's own setting, in a second private root.
-firebird_env_setup "$dir/firebird-udf-none" "$dir/src"
-firebird_env_add_conf "$dir/firebird-udf-none" "UdfAccess = None"
+firebird_env_setup "$demo/firebird-udf-none" "$demo/src"
+firebird_env_add_conf "$demo/firebird-udf-none" "UdfAccess = None"
 echo "With UdfAccess = None, as in Debian's firebird.conf, every call fails:"
 echo "  cs_out(x'9E6C759D6F75E86BFD') -> $(isql-fb -q <<<"$check_call" "$legacy" 2>&1 | grep -m 1 -i 'module\|entrypoint' | sed 's/^ *-*//')"
 echo "The UDR module needs no such setting."
-firebird_env_use "$dir/firebird"
+firebird_env_use "$demo/firebird"
 
 echo
 echo "Repairing a table of mixed encodings (scripts/demo_repair.sql): a column meant for"

@@ -93,6 +93,7 @@ firebird_log() {
 
 firebird_engine_plugin() { # SYSTEM_ROOT
   local module
+  # shellcheck disable=SC2012  # the first of Firebird's own plugin names, none with a space
   module=$(ls "$1"/plugins/libEngine*.so 2>/dev/null | head -n 1)
   [ -n "$module" ] || { echo "firebird-env.sh: no engine plugin in $1/plugins" >&2; return 1; }
   module=$(basename "$module" .so)
@@ -143,7 +144,7 @@ firebird_env_write_plugins() {
 
 firebird_env_setup() {
   local root=$1 udf_dir=$2 udr_dir=${3:-} system_root version engine
-  [ -n "$root" ] && [ -n "$udf_dir" ] || {
+  { [ -n "$root" ] && [ -n "$udf_dir" ]; } || {
     echo "usage: firebird_env_setup ROOT UDF_DIR [UDR_DIR]" >&2
     return 2
   }

@@ -15,6 +15,7 @@ packages_for() {
     detect) echo "fortunes-cs libuchardet-dev pkg-config" ;;
     package) echo "dpkg-dev file lintian" ;;
     root) echo "debootstrap debian-archive-keyring" ;;
+    lint) echo "clang-format shellcheck" ;;
     *) echo "install-deps.sh: unknown group '$1'" >&2; return 1 ;;
   esac
 }

@@ -2,7 +2,7 @@
 # Runs every test of the project: installs what is missing, builds each
 # flavour and runs its suites. Ends with a line "N passed, N failed".
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 scripts/install-deps.sh build test firebird fuzz udr package root || exit 1
 
 passed=0
@@ -50,6 +50,8 @@ ctest_in() {
   ctest --test-dir "$dir" --output-on-failure "$@"
 }
 
+step "clang-format of the C++ sources" scripts/check-style.sh clang-format
+step "shellcheck of the shell scripts" scripts/check-style.sh shellcheck
 step "unit tests" ctest_in default
 step "unit tests, ASan+UBSan" ctest_in asan
 step "threaded tests, TSan" ctest_in tsan -L threads
@@ -84,6 +86,7 @@ step "Debian 13 package installed in a Debian 13 root with Firebird 4.0, called 
   tests/package/run.sh build/default deb13
 step "cmake --install in a Debian 12 root, called over the network" tests/package/run.sh build/default cmake-install
 step "modules copied by hand in a Debian 12 root, called over the network" tests/package/run.sh build/default by-hand
+# shellcheck disable=SC2016  # the inner shell expands $zip
 step "Windows zip: built and listed" bash -c 'zip=$(scripts/package.sh windows | tail -n 1) && tests/package/check_zip.sh "$zip"'
 
 # Firebird 4.0: the same Debian 12 builds, run in a Debian 13 root against

@@ -6,6 +6,7 @@ set -uo pipefail
 method=$1 build=$2 port=$3
 repo=$(pwd)
 version=${QUELVAR_FIREBIRD_VERSION:-3.0}
+# shellcheck disable=SC2012  # Debian's Firebird directory, no space in its name
 fbroot=$(ls -d /usr/lib/*/firebird/"$version" | head -n 1)
 conf=/etc/firebird/$version/firebird.conf
 data=/var/lib/firebird/$version/data
@@ -41,9 +42,11 @@ case "$method" in
     ;;
   by-hand)
     # The README's commands for a build tree.
-    install -m 644 "$build/src/quelvar_udf.so" "$fbroot/UDF/" &&
-      install -d "$fbroot/plugins/udr" &&
-      install -m 644 "$build/udr/libquelvar_udr.so" "$fbroot/plugins/udr/" || die "copying the modules"
+    {
+      install -m 644 "$build/src/quelvar_udf.so" "$fbroot/UDF/" &&
+        install -d "$fbroot/plugins/udr" &&
+        install -m 644 "$build/udr/libquelvar_udr.so" "$fbroot/plugins/udr/"
+    } || die "copying the modules"
     sql=$build/sql
     ;;
 esac
@@ -143,9 +146,10 @@ for kind in quelvar_udf quelvar_udr; do
   check "$kind: no password, SQLSTATE 28000" bash -c \
     "env -u ISC_PASSWORD isql-fb -b -q -user SYSDBA -i '$sql/$kind.sql' '$database' 2>&1 | grep -q 'SQLSTATE = 28000'"
   out=$(isql -i "$repo/tests/package/seven.sql" "$database" 2>&1)
+  # shellcheck disable=SC2016,SC2001  # the inner shell expands $1; every line indented
   check "$kind: all seven functions answer through the server" \
     bash -c '[ "$(grep -c "^ok " <<<"$1")" -eq 7 ] && ! grep -q FAIL <<<"$1"' _ "$out" ||
-    echo "$out" | sed 's/^/        /'
+    sed 's/^/        /' <<<"$out"
   # "Dědeček řeže dříví" in CP852.
   [ "$kind" != quelvar_udr ] || check "$kind: cs_detect finds CP852 (6) through the server" bash -c \
     "echo \"SELECT cs_detect(x'44d864659f656b20fd65a7652064fda176a1') FROM rdb\\\$database;\" |

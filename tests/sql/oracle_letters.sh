@@ -33,7 +33,7 @@ byte_in() { # CHARSET LETTER
 through_cp852() { # CHARSET LETTER
   local byte
   byte=$(byte_in "$1" "$2")
-  printf "\\x$byte" | iconv -f CP852 -t CP1250 2>/dev/null | hex_of
+  printf '%b' "\\x$byte" | iconv -f CP852 -t CP1250 2>/dev/null | hex_of
 }
 
 emit() { echo "INSERT INTO oracle_letter (code, col, b) VALUES ($1, $2, $((16#$3)));"; }

@@ -30,13 +30,13 @@ blocks() { # HEADING INDENT
 }
 steps=$(blocks "### Repairing a table, step by step" 7)
 undo=$(blocks "### Undoing the repair" 4)
-[ -n "$steps" ] && [ -n "$undo" ] || { echo "no walk-through found in $doc" >&2; exit 1; }
+{ [ -n "$steps" ] && [ -n "$undo" ]; } || { echo "no walk-through found in $doc" >&2; exit 1; }
 # The documented commands, on this test's database and backup.
 for_here() { sed -e "s|localhost:/path/to/db.fdb|$database|g" -e "s|/path/to/db-before-repair.fbk|$backup|g"; }
 backup_command=$(grep '^gbak ' <<<"$steps" | for_here)
 session_command=$(grep '^isql-fb ' <<<"$steps" | for_here)
 sql=$(grep -v -e '^gbak ' -e '^isql-fb ' <<<"$steps")
-[ -n "$backup_command" ] && [ -n "$session_command" ] || { echo "walk-through lacks gbak or isql-fb" >&2; exit 1; }
+{ [ -n "$backup_command" ] && [ -n "$session_command" ]; } || { echo "walk-through lacks gbak or isql-fb" >&2; exit 1; }
 
 isql() { isql-fb -q -b "$@"; }  # -ch UTF8 unless told otherwise
 value() { isql -ch UTF8 "$1" | awk 'NF { v = $NF } END { print v }'; } # DATABASE <<< SELECT of one value

@@ -171,7 +171,7 @@ guarded_restore() {
   gbak -b "$work/guarded-migrated.fdb" "$work/guarded.fbk" &&
     gbak -c "$work/guarded.fbk" "$work/guarded-restored.fdb" &&
     isql -b "$work/guarded-restored.fdb" <<<"SET LIST ON; SELECT mon\$shutdown_mode FROM mon\$database;" |
-    grep -q 'MON\$SHUTDOWN_MODE *0' &&
+    grep -q 'MON[$]SHUTDOWN_MODE *0' &&
     same_guarded "$work/guarded-restored.fdb"
 }
 
