@@ -26,7 +26,7 @@ add_dependencies(Firebird::ib_util ib_util_import_library)
 
 function(quelvar_windows_module target)
   target_sources(${target} PRIVATE
-    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/quelvar_udf.def
+    ${QUELVAR_EXPORT_DEF}
     ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/quelvar_udf.rc)
   target_compile_definitions(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:RC>:QUELVAR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}>

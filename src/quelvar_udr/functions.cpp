@@ -33,13 +33,9 @@ namespace sql = quelvar::sql;
   Layout layout;                                                                                       \
   FB_UDR_END_FUNCTION
 
-QUELVAR_UDR_FUNCTION(cs_convert)
-QUELVAR_UDR_FUNCTION(cs_upper_def)
-QUELVAR_UDR_FUNCTION(cs_out_upper_def)
-QUELVAR_UDR_FUNCTION(cs_out_def)
-QUELVAR_UDR_FUNCTION(cs_upper)
-QUELVAR_UDR_FUNCTION(cs_out_upper)
-QUELVAR_UDR_FUNCTION(cs_out)
+// The seven of cmake/QuelvarFunctions.cmake, in its order.
+#define QUELVAR_UDR_FUNCTION_OF_LIST(name, codes) QUELVAR_UDR_FUNCTION(name)
+QUELVAR_FOR_EACH_FUNCTION(QUELVAR_UDR_FUNCTION_OF_LIST)
 
 // The module's one export, firebird_udr_plugin, registers the seven.
 FB_UDR_IMPLEMENT_ENTRY_POINT

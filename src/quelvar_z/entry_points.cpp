@@ -44,20 +44,8 @@ char* call(const sql::Function& function, const char* s, EncodingCode* first = n
 
 }  // namespace
 
-char* cs_convert(const char* s, EncodingCode* source, EncodingCode* target) noexcept {
-  return call(sql::cs_convert, s, source, target);
-}
-
-char* cs_upper_def(const char* s, EncodingCode* code) noexcept { return call(sql::cs_upper_def, s, code); }
-
-char* cs_out_upper_def(const char* s, EncodingCode* code) noexcept {
-  return call(sql::cs_out_upper_def, s, code);
-}
-
-char* cs_out_def(const char* s, EncodingCode* code) noexcept { return call(sql::cs_out_def, s, code); }
-
-char* cs_upper(const char* s) noexcept { return call(sql::cs_upper, s); }
-
-char* cs_out_upper(const char* s) noexcept { return call(sql::cs_out_upper, s); }
-
-char* cs_out(const char* s) noexcept { return call(sql::cs_out, s); }
+#define QUELVAR_DEFINE_ENTRY(name, codes)                              \
+  char* name(const char* s QUELVAR_CODE_PARAMETERS_##codes) noexcept { \
+    return call(sql::name, s QUELVAR_CODE_ARGUMENTS_##codes);          \
+  }
+QUELVAR_FOR_EACH_FUNCTION(QUELVAR_DEFINE_ENTRY)

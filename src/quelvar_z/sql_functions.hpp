@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "letter_table.hpp"
+#include "quelvar_function_list.hpp"
 
 namespace quelvar::sql {
 
@@ -43,6 +44,13 @@ inline constexpr Function cs_out_def{Operation::convert, 1, code_argument(0), fi
 inline constexpr Function cs_upper{Operation::upper, 0, fixed_row(default_row), {}, false};
 inline constexpr Function cs_out_upper{Operation::strip_and_host_upper, 0, fixed_row(default_row), {}, false};
 inline constexpr Function cs_out{Operation::convert, 0, fixed_row(default_row), fixed_row(plain_row), false};
+
+// The list the entry points and the UDR blocks are made from names the same
+// functions, with the same number of codes.
+#define QUELVAR_CHECK_CODE_COUNT(name, codes) \
+  static_assert(name.code_count == (codes), #name "'s number of codes differs from the list's");
+QUELVAR_FOR_EACH_FUNCTION(QUELVAR_CHECK_CODE_COUNT)
+#undef QUELVAR_CHECK_CODE_COUNT
 
 // The codes of one call; nullopt where the code is SQL NULL or not given,
 // which means the plain row, as an out-of-range code does.

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string_view>
+
+#include "quelvar_function_list.hpp"
 
 namespace quelvar::cases {
 
@@ -16,6 +20,26 @@ inline constexpr const char* function_names[] = {
 
 // How many code arguments each function takes, in export order.
 inline constexpr int code_arity[] = {2, 1, 1, 1, 0, 0, 0};
+
+// The cases name the functions of cmake/QuelvarFunctions.cmake, in its order
+// and with its numbers of codes.
+namespace listed {
+struct Entry {
+  std::string_view name;
+  int codes;
+};
+#define QUELVAR_LISTED_ENTRY(name, codes) Entry{#name, codes},
+inline constexpr Entry entries[] = {QUELVAR_FOR_EACH_FUNCTION(QUELVAR_LISTED_ENTRY)};
+#undef QUELVAR_LISTED_ENTRY
+constexpr bool same_as_cases() {
+  if (std::size(entries) != std::size(function_names)) return false;
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    if (entries[i].name != function_names[i] || entries[i].codes != code_arity[i]) return false;
+  }
+  return true;
+}
+static_assert(same_as_cases(), "the cases' functions differ from cmake/QuelvarFunctions.cmake's list");
+}  // namespace listed
 
 struct Call {
   Function function;
