@@ -1,11 +1,10 @@
-// libFuzzer target: the UDR module's call of one of the seven, from the
-// engine's input message to its output message (src/quelvar_udr/call.*),
-// under declarations of any shape. The messages are laid out as Firebird
-// 3.0's MsgMetadata lays them out and filled as the engine fills them (a
-// VARCHAR's length word at most its capacity, anything else any bytes), each
-// in a block of its own exact size. A declaration of the module's shape must
-// be served, and its result match the column-search model; any other shape
-// must be refused with nothing written.
+// libFuzzer target: the UDR module's call of one of the seven or of
+// cs_detect, from the engine's input message to its output message
+// (src/quelvar_udr/call.*, detect_layout.*), under declarations of any shape. The messages are laid out as
+// Firebird 3.0's MsgMetadata lays them out and filled as the engine fills them (a VARCHAR's length word at
+// most its capacity, anything else any bytes), each in a block of its own exact size. A declaration of the
+// module's shape must be served, and its result match the column-search model; any other shape must be
+// refused with nothing written.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,6 +15,8 @@
 #include <vector>
 
 #include "call.hpp"
+#include "detect.hpp"
+#include "detect_layout.hpp"
 #include "entry_point_cases.hpp"
 #include "reference_model.hpp"
 
@@ -212,6 +213,11 @@ bool is_served(const std::vector<Field>& in, const std::vector<Field>& out, unsi
   return true;
 }
 
+// cs_detect's shape: text VARCHAR(n) in NONE or OCTETS, returning an INTEGER.
+bool is_served_detect(const std::vector<Field>& in, const std::vector<Field>& out) {
+  return in.size() == 1 && out.size() == 1 && is_string(in[0]) && is_integer(out[0]);
+}
+
 // ---- The messages --------------------------------------------------------
 
 struct Functions {
@@ -228,9 +234,13 @@ const Functions functions[] = {
     {Function::out, quelvar::sql::cs_out},
 };
 
-[[noreturn]] void fail(const char* what, Function function) {
-  std::fprintf(stderr, "%s: %s\n", what, quelvar::cases::function_names[static_cast<int>(function)]);
+[[noreturn]] void fail(const char* what, const char* function) {
+  std::fprintf(stderr, "%s: %s\n", what, function);
   std::abort();
+}
+
+[[noreturn]] void fail(const char* what, Function function) {
+  fail(what, quelvar::cases::function_names[static_cast<int>(function)]);
 }
 
 // Whether the message holds the bytes it held before (std::equal: an empty
@@ -297,14 +307,35 @@ void check_served_call(const Functions& f, const std::vector<Field>& in_fields, 
     fail("result differs from the model", f.model);
 }
 
+// cs_detect answers for the text up to its first NUL, as the seven read it.
+void check_served_detect(const std::vector<Field>& in_fields, const unsigned char* in,
+                         const std::vector<Field>& out_fields, const unsigned char* out,
+                         const FuzzStatus& status) {
+  const Field& text = in_fields[0];
+  const Field& result = out_fields[0];
+  if (status.error() != 0) fail("an error", "cs_detect");
+  const bool null = read_at<ISC_SHORT>(in, text.null_offset) != 0;
+  if ((read_at<ISC_SHORT>(out, result.null_offset) != 0) != null)
+    fail("NULL text not answered by NULL", "cs_detect");
+  if (null) return;
+  const auto length = read_at<ISC_USHORT>(in, text.offset);
+  const std::string value(reinterpret_cast<const char*>(in + text.offset + sizeof length), length);
+  if (read_at<ISC_LONG>(out, result.offset) != quelvar::cs_detect(value.substr(0, value.find('\0'))))
+    fail("not the answer for the text up to its first NUL", "cs_detect");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader reader(data, size);
-  const Functions& f = functions[reader.byte() % 7];
+  // One of the seven, or (8th) cs_detect.
+  const std::uint8_t chosen = reader.byte() % 8;
+  const bool detect = chosen == 7;
+  const Functions& f = functions[detect ? 0 : chosen];
+  const char* name = detect ? "cs_detect" : quelvar::cases::function_names[static_cast<int>(f.model)];
   // How many input parameters the declaration has: mostly the function's own.
   const std::uint8_t shape = reader.byte();
-  const unsigned code_count = f.function.code_count;
+  const unsigned code_count = detect ? 0 : f.function.code_count;
   const unsigned in_count = shape < 0xC0 ? 1 + code_count : shape % 5;
   const unsigned out_count = shape < 0xC0 || shape % 2 == 0 ? 1 : 2;
   std::vector<Field> in_fields, out_fields;
@@ -320,10 +351,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FuzzStatus fuzz_status;
   quelvar::udr::Status status(&fuzz_status);
-  const quelvar::udr::Layout layout(&status, &routine, code_count);
-  if (in_message.references() != 1 || out_message.references() != 1) fail("metadata not released", f.model);
-  const bool served = is_served(in_fields, out_fields, code_count);
-  if (layout.declared_as_expected() != served) fail(served ? "shape refused" : "shape served", f.model);
+  const quelvar::udr::Layout layout =
+      detect ? quelvar::udr::Layout() : quelvar::udr::Layout(&status, &routine, code_count);
+  const quelvar::udr::DetectLayout detect_layout =
+      detect ? quelvar::udr::DetectLayout(&status, &routine) : quelvar::udr::DetectLayout();
+  if (in_message.references() != 1 || out_message.references() != 1) fail("metadata not released", name);
+  const bool served =
+      detect ? is_served_detect(in_fields, out_fields) : is_served(in_fields, out_fields, code_count);
+  const bool declared = detect ? detect_layout.declared_as_expected() : layout.declared_as_expected();
+  if (declared != served) fail(served ? "shape refused" : "shape served", name);
 
   unsigned char* in = input_message(in_message, in_fields, reader);
   const std::vector<unsigned char> in_before(in, in + in_message.length());
@@ -331,11 +367,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader.fill(out, out_message.length());
   const std::vector<unsigned char> out_before(out, out + out_message.length());
 
-  quelvar::udr::answer(&status, layout, in, out, f.function);
-  if (!unchanged(in, in_before)) fail("input message changed", f.model);
+  if (detect) {
+    detect_layout.answer(&status, in, out);
+  } else {
+    quelvar::udr::answer(&status, layout, in, out, f.function);
+  }
+  if (!unchanged(in, in_before)) fail("input message changed", name);
   if (!served) {
-    if (fuzz_status.error() != isc_random) fail("other shape not refused at the call", f.model);
-    if (!unchanged(out, out_before)) fail("refused but written", f.model);
+    if (fuzz_status.error() != isc_random) fail("other shape not refused at the call", name);
+    if (!unchanged(out, out_before)) fail("refused but written", name);
+  } else if (detect) {
+    check_served_detect(in_fields, in, out_fields, out, fuzz_status);
   } else {
     check_served_call(f, in_fields, in, out_fields, out, fuzz_status, out_before);
   }
