@@ -2,6 +2,7 @@
 // size, so that a read past the value's end is caught. The answer is one of
 // the six candidate codes, the same on a second call, and 4 wherever the
 // rules fix it: a value of ASCII bytes, or of bytes every code reads alike.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (quelvar::cs_detect(value, size) != code) fail("another answer on a second call", size, code);
   if ((is_ascii(value, size) || read_alike_by_every_code(value, size)) && code != candidate_codes[0])
     fail("not 4 for a value every code reads alike", size, code);
-  if (std::memcmp(value, data, size) != 0) fail("value changed", size, code);
+  if (!std::equal(data, data + size, value)) fail("value changed", size, code);
   std::free(value);
   return 0;
 }
