@@ -52,10 +52,10 @@ ctest_in() {
 
 step "clang-format of the C++ sources" scripts/check-style.sh clang-format
 step "shellcheck of the shell scripts" scripts/check-style.sh shellcheck
-step "unit tests" ctest_in default
-step "unit tests, ASan+UBSan" ctest_in asan
+step "unit tests" ctest_in default -L '^unit$'
+step "unit tests, ASan+UBSan" ctest_in asan -L '^unit$'
 step "threaded tests, TSan" ctest_in tsan -L threads
-step "unit tests, portable byte loop only" ctest_in portable
+step "unit tests, portable byte loop only" ctest_in portable -L '^unit$'
 step "fuzzer, 60 s" tests/fuzz/run.sh 60
 step "Windows DLLs, legacy and UDR, 64- and 32-bit, under wine" scripts/windows.sh
 step "SQL end-to-end, UDF" tests/sql/run.sh build/default build/default/sql/quelvar_udf.sql

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The UDR scripts take their one text length from the build: a build with
+# another one declares it alike, and the migration's checks go by it.
+# Usage: udr_length.sh LENGTH
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+dir=build/udr-length
+cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_UDR_TEXT_LENGTH="$1" \
+  -DQUELVAR_BUILD_TESTS=OFF >/dev/null
+cmake --build "$dir" --target quelvar_udf quelvar_udr
+tests/udr/run.sh "$dir"

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds one flavour (scripts/build.sh) and runs its unit tests.
+# Usage: unit_flavour.sh FLAVOUR CTEST_ARGUMENTS...
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+dir=$(scripts/build.sh "$1")
+ctest --test-dir "$dir" --output-on-failure "${@:2}"
