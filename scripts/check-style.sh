@@ -17,7 +17,7 @@ cxx_files() {
 
 shell_files() {
   git ls-files | while IFS= read -r file; do
-    case $file in
+    case ${file##*/} in
       *.sh) echo "$file" ;;
       *.*) ;;
       *) [ -f "$file" ] && head -n 1 "$file" | grep -q '^#!.*sh$' && echo "$file" ;;
@@ -25,7 +25,7 @@ shell_files() {
   done
 }
 
-# shellcheck's findings, less those a sourced file draws for being sourced.
+# The findings of shellcheck, less those a sourced file draws for being sourced.
 shellcheck_findings() {
   local files sourced=()
   mapfile -t files < <(shell_files)
