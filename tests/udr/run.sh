@@ -129,7 +129,7 @@ refused_long_value() {
 # No value makes the two modules differ (the README promises they don't), so
 # a migration script declares cs_upper by cs_out_upper's entry point.
 refused_changed_key() {
-  sed "s/'quelvar_udr!cs_upper'/'quelvar_udr!cs_out_upper'/" "$build/sql/quelvar_udf_to_udr.sql" \
+  sed "s/|| 'cs_upper'' ENGINE UDR'/|| 'cs_out_upper'' ENGINE UDR'/" "$build/sql/quelvar_udf_to_udr.sql" \
     >"$work/changed-key.sql" &&
     ! cmp -s "$build/sql/quelvar_udf_to_udr.sql" "$work/changed-key.sql" &&
     shortened_copy "$work/guarded.fdb" "$work/changed-key.fdb" &&
