@@ -202,5 +202,6 @@ check refused_changed_package_key in_root both refused_changed_package_key
 check guarded_migration in_root both guarded_migration
 check guarded_restore in_root udr-only guarded_restore
 check udf_access in_root both udf_access
+source "$here/migration_cases.sh" && migration_cases
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
