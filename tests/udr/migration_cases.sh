@@ -63,10 +63,11 @@ refused_case() { # NAME MESSAGE [ISQL-OPTION...]
 }
 
 # Every index of the database active after a restore, which builds each
-# anew, and none of them reported by validation.
+# anew, and no error reported by validation. (Warnings are not errors: the
+# 6.0 snapshot leaves orphan pages behind an index it activates.)
 consistent() { # DATABASE
   local restored=${1%.fdb}-restored.fdb backup=${1%.fdb}.fbk
-  gfix -v -full -n "$1" 2>&1 | tee /dev/stderr | grep -qi 'error' && return 1
+  gfix -v -full -n "$1" 2>&1 | tee /dev/stderr | grep -qE 'Number of .* errors|ERROR' && return 1
   rm -f "$restored" "$backup"
   gbak -b "$1" "$backup" && gbak -c "$backup" "$restored" || return 1
   isql -b "$restored" <<'SQL' | tee /dev/stderr | grep -q 'RESTORED *0 0'
@@ -230,9 +231,13 @@ case_package() {
   fixture_package | case_database package && migrated_case package &&
     doc_key_found "$work/case-package.fdb" "CAST(LEFT(keys.k1(body, 5), 40) AS VARCHAR(40) CHARACTER SET NONE)" 1
 }
+# Refused, then mended and run again on the same database (which a refused
+# run leaves with the walk's empty table).
 case_inactive_long() {
   { fixture_inactive; long_row 2; } | case_database inactive_long &&
-    refused_case inactive_long "index DOC_KEY of table DOC: the UDR functions cannot compute it for every stored row (SQLSTATE 22001"
+    refused_case inactive_long "index DOC_KEY of table DOC: the UDR functions cannot compute it for every stored row (SQLSTATE 22001" &&
+    echo "UPDATE doc SET body = LEFT(body, 20) WHERE id = 2; COMMIT;" | isql -b "$work/case-inactive_long.fdb" &&
+    migrated_case inactive_long && doc_key_found "$work/case-inactive_long.fdb" "$key_expr" 1
 }
 case_inactive() {
   fixture_inactive | case_database inactive && migrated_case inactive &&
@@ -285,13 +290,25 @@ case_partial_b_long() {
     refused_case partial_b_long "index DOC_B of table DOC: the UDR functions cannot compute it for every stored row (SQLSTATE 22001"
 }
 
+# Active indexes over the functions, with no rows to make keys of: their
+# checks run through them all the same, one in a schema of its own.
+empty_indexed_tables() {
+  cat <<'SQL'
+CREATE TABLE other.note (id INTEGER NOT NULL PRIMARY KEY, body VARCHAR(100));
+CREATE INDEX note_key ON other.note COMPUTED BY (CAST(PUBLIC.cs_out_upper(body) AS VARCHAR(100) CHARACTER SET NONE));
+CREATE TABLE "Tag ""list""" (id INTEGER NOT NULL PRIMARY KEY, "Word" VARCHAR(20));
+CREATE UNIQUE INDEX "Tag key" ON "Tag ""list""" COMPUTED BY (CAST(cs_upper("Word") AS VARCHAR(20) CHARACTER SET NONE));
+COMMIT;
+SQL
+}
+
 # 6.0: the functions in PUBLIC, the session's first schema another; the
 # index inactive, since making its keys would call the legacy functions.
 case_schema() {
   local db=$work/case-schema.fdb
-  { echo "CREATE SCHEMA other; COMMIT;"; fixture_inactive; } | case_database schema &&
+  { echo "CREATE SCHEMA other; COMMIT;"; fixture_inactive; empty_indexed_tables; } | case_database schema &&
     { echo "SET SEARCH_PATH TO other, PUBLIC;"; cat "$build/sql/quelvar_udf_to_udr.sql"; } | isql -b "$db" &&
-    answers "$db" "SELECT LIST(TRIM(rdb\$schema_name) || '.' || TRIM(rdb\$function_name) || ' ' || TRIM(rdb\$engine_name)) AS udr
+    answers "$db" "SELECT CAST(LIST(TRIM(rdb\$schema_name) || '.' || TRIM(rdb\$function_name) || ' ' || TRIM(rdb\$engine_name)) AS VARCHAR(1000)) AS udr
       FROM rdb\$functions WHERE rdb\$function_name STARTING WITH 'CS_';" \
       "UDR PUBLIC.CS_CONVERT UDR,PUBLIC.CS_UPPER_DEF UDR,PUBLIC.CS_OUT_UPPER_DEF UDR,PUBLIC.CS_OUT_DEF UDR,PUBLIC.CS_UPPER UDR,PUBLIC.CS_OUT_UPPER UDR,PUBLIC.CS_OUT UDR,PUBLIC.CS_DETECT UDR" &&
     consistent "$db" && doc_key_found "$db" "$key_expr" 1
