@@ -67,10 +67,10 @@ refused_case() { # NAME MESSAGE [ISQL-OPTION...]
 # 6.0 snapshot leaves orphan pages behind an index it activates.)
 consistent() { # DATABASE
   local restored=${1%.fdb}-restored.fdb backup=${1%.fdb}.fbk
-  gfix -v -full -n "$1" 2>&1 | tee /dev/stderr | grep -qE 'Number of .* errors|ERROR' && return 1
+  gfix -v -full -n "$1" 2>&1 | tee -a /dev/stderr | grep -qE 'Number of .* errors|ERROR' && return 1
   rm -f "$restored" "$backup"
   gbak -b "$1" "$backup" && gbak -c "$backup" "$restored" || return 1
-  isql -b "$restored" <<'SQL' | tee /dev/stderr | grep -q 'RESTORED *0 0'
+  isql -b "$restored" <<'SQL' | tee -a /dev/stderr | grep -q 'RESTORED *0 0'
 SET LIST ON;
 SELECT (SELECT mon$shutdown_mode FROM mon$database) || ' '
        || (SELECT COUNT(*) FROM rdb$indices WHERE rdb$system_flag = 0 AND rdb$index_inactive = 1) AS restored
@@ -315,7 +315,7 @@ case_schema() {
 }
 
 migration_cases() {
-  local probe=$work/case-probe.fdb major legacy=yes name
+  local probe=$work/case-probe.fdb legacy=yes name
   rm -f "$probe"
   echo "CREATE DATABASE '$probe';" | isql -b || return 1
   major=$(engine_major "$probe")
@@ -338,4 +338,77 @@ migration_cases() {
     for name in partial_a_long partial partial_b_long; do check "case_$name" in_root parallel "case_$name"; done
   fi
   [ "$major" -lt 6 ] || check case_schema in_root both case_schema
+  if [ "$legacy" = yes ]; then check case_commit_killed in_root parallel case_commit_killed; fi
+}
+
+# --- a kill during the commit's index build ----------------------------------
+
+# Many rows under an index the commit must build: inactive, or on 5.0 the
+# partial index whose condition uses the functions (the one whose old keys
+# the commit drops before it builds the new ones).
+fixture_killed() { # ROWS
+  doc_table
+  cat <<SQL
+CREATE INDEX doc_key ON doc COMPUTED BY (CAST(LEFT(cs_out_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE));
+COMMIT;
+ALTER INDEX doc_key INACTIVE;
+COMMIT;
+SET TERM ^;
+EXECUTE BLOCK AS DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < $1) DO BEGIN
+    INSERT INTO doc VALUES (:i, x'9E6C759D6F75E86BFD206BF9F2' || :i);
+    i = i + 1;
+  END
+END^
+SET TERM ;^
+COMMIT;
+SQL
+  [ "$major" -lt 5 ] || cat <<'SQL'
+CREATE INDEX doc_a ON doc (id) WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY';
+COMMIT;
+SQL
+}
+
+# DATABASE: what the indexes hold, through each and by a natural scan.
+killed_index_counts() {
+  local a_query="" a_expected=""
+  [ "$major" -lt 5 ] || {
+    a_query=", (SELECT COUNT(*) FROM doc WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY' AND id >= 0 PLAN (doc INDEX (doc_a))) through_a"
+    a_expected=$'\n'"THROUGH_A $rows"
+  }
+  answers "$1" "SELECT (SELECT COUNT(*) FROM doc WHERE $key_expr STARTING WITH 'ZLUTOUCKY' PLAN (doc INDEX (doc_key))) through_key,
+    (SELECT COUNT(*) FROM doc WHERE $key_expr STARTING WITH 'ZLUTOUCKY' PLAN (doc NATURAL)) natural_scan$a_query FROM rdb\$database;" \
+    "THROUGH_KEY $rows
+NATURAL_SCAN $rows$a_expected"
+}
+
+# The migration killed (SIGKILL; the engine runs in isql's process) once its
+# checks are done and it commits. The database must open with the legacy
+# declarations, pass validation, and be mended by the README's recovery:
+# running the migration again.
+case_commit_killed() {
+  local db=$work/case-commit_killed.fdb out=$work/case-commit_killed.out pid waited=0
+  rows=400000
+  fixture_killed "$rows" | case_database commit_killed || return 1
+  isql-fb -q -b -ch NONE -i "$build/sql/quelvar_udf_to_udr.sql" "$db" >"$out" 2>&1 &
+  pid=$!
+  until grep -q 'quelvar_udr answers' "$out"; do
+    kill -0 "$pid" 2>/dev/null || { cat "$out"; echo "the migration ended before its commit"; return 1; }
+    sleep 0.05
+    waited=$((waited + 1))
+    [ "$waited" -lt 2400 ] || { kill -9 "$pid"; echo "no commit in 120 s"; return 1; }
+  done
+  sleep 0.3
+  kill -9 "$pid" || { echo "the migration had ended: its commit was too quick to be killed"; return 1; }
+  wait "$pid"
+  cat "$out"
+  cp "$out" "$out.killed"
+  [ "$(declared_engine "$db")" = LEGACY ] || { echo "the commit had finished"; return 1; }
+  gfix -v -full -n "$db" 2>&1 | tee -a /dev/stderr | grep -qE 'Number of .* errors|ERROR' && return 1
+  echo "after the kill (not checked: what the recovery mends):"
+  [ "$major" -lt 5 ] || answers "$db" "SELECT COUNT(*) through_a FROM doc WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY'
+    AND id >= 0 PLAN (doc INDEX (doc_a));" "THROUGH_A $rows"
+  answers "$db" "SELECT COUNT(*) AS inactive FROM rdb\$indices WHERE rdb\$index_name = 'DOC_KEY' AND rdb\$index_inactive = 1;" "INACTIVE 1" &&
+    migrated_case commit_killed && killed_index_counts "$db"
 }
