@@ -13,6 +13,8 @@
 #   bench/migration/run.sh BUILD_DIR [REVISION]
 #   BENCH_MIGRATION_SCALES="1 2 4 8"  (100 tables each)
 #   BENCH_MIGRATION_ROWS="250000 500000 1000000"
+#   BENCH_MIGRATION_RUNS=3  (each figure the median of that many runs,
+#                            the two scripts' runs interleaved)
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [REVISION]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +23,7 @@ build=$(cd "$1" && pwd)
 revision=${2:-465eaa7}
 scales=${BENCH_MIGRATION_SCALES:-1 2 4 8}
 row_counts=${BENCH_MIGRATION_ROWS:-250000 500000 1000000}
+runs=${BENCH_MIGRATION_RUNS:-3}
 work=$build/bench-migration
 udr_length=$(sed -n 's/^CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\1/p' "$build/sql/quelvar_udr.sql")
 # shellcheck source=scripts/firebird-env.sh
@@ -36,6 +39,8 @@ seconds() { # COMMAND...: its wall time in seconds, to the millisecond
   end=$(date +%s%N)
   awk -v ns=$((end - start)) 'BEGIN { printf "%.2f\n", ns / 1e9 }'
 }
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 schema_sql() { # TABLES
   local tables=$1 packages=$(($1 / 10)) p t i j
@@ -99,7 +104,7 @@ new_legacy_database() { # PATH
 
 migrate() { isql -i "$1" "$2"; }
 
-echo "=== The migration on schemas of growing size (embedded Firebird $(firebird_version), 19 rows a table)"
+echo "=== The migration on schemas of growing size (embedded Firebird $(firebird_version), 19 rows a table; median of $runs)"
 echo "| tables | columns | PSQL functions and procedures | dependencies | expression indexes | migration, s |"
 echo "|---|---|---|---|---|---|"
 for scale in $scales; do
@@ -108,15 +113,20 @@ for scale in $scales; do
   schema_sql $((scale * 100)) >"$work/schema-$scale.sql"
   isql -i "$work/schema-$scale.sql" "$db" >/dev/null
   read -r tables columns routines dependencies indexes <<<"$(sizes "$db")"
-  time=$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db")
-  echo "| $tables | $columns | $routines | $dependencies | $indexes | $time |"
+  times=()
+  for _ in $(seq 1 "$runs"); do
+    cp "$db" "$db.run"
+    times+=("$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.run")")
+  done
+  rm -f "$db.run"
+  echo "| $tables | $columns | $routines | $dependencies | $indexes | $(median "${times[@]}") |"
 done
 
 # The script as it was, for the row counts (its walk is fine on one table).
 git -C "$root" show "$revision:sql/quelvar_udf_to_udr.sql.in" | sed "s/@QUELVAR_UDR_TEXT_LENGTH@/$udr_length/g" >"$work/before.sql"
 
 echo
-echo "=== The migration of one table with one expression index, by rows (embedded Firebird $(firebird_version))"
+echo "=== The migration of one table with one expression index, by rows (embedded Firebird $(firebird_version); median of $runs)"
 echo "| rows | migration, s | the script of $revision, s |"
 echo "|---|---|---|"
 for rows in $row_counts; do
@@ -137,9 +147,13 @@ END^
 SET TERM ;^
 COMMIT;
 SQL
-  cp "$db" "$db.before"
-  now=$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db")
-  before=$(seconds migrate "$work/before.sql" "$db.before")
-  rm -f "$db.before"
-  echo "| $rows | $now | $before |"
+  now=() before=()
+  for _ in $(seq 1 "$runs"); do
+    cp "$db" "$db.run"
+    now+=("$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.run")")
+    cp "$db" "$db.run"
+    before+=("$(seconds migrate "$work/before.sql" "$db.run")")
+  done
+  rm -f "$db.run"
+  echo "| $rows | $(median "${now[@]}") | $(median "${before[@]}") |"
 done
