@@ -315,6 +315,12 @@ case_schema() {
     consistent "$db" && doc_key_found "$db" "$key_expr" 1
 }
 
+# 6.0 with parallel workers: an index to build is refused, by name.
+case_schema_parallel() {
+  fixture_inactive | case_database schema_parallel &&
+    refused_case schema_parallel "index DOC_KEY of table DOC: it must be built anew, and ParallelWorkers is above 1"
+}
+
 migration_cases() {
   local probe=$work/case-probe.fdb legacy=yes name
   rm -f "$probe"
@@ -339,12 +345,16 @@ migration_cases() {
     for name in partial_a_long partial partial_b_long; do check "case_$name" in_root parallel "case_$name"; done
   fi
   [ "$major" -lt 6 ] || check case_schema in_root both case_schema
-  if [ "$legacy" = yes ]; then check case_commit_killed in_root parallel case_commit_killed; fi
+  [ "$major" -lt 6 ] || check case_schema_parallel in_root parallel case_schema_parallel
+  # The 6.0 snapshot builds an index in ALTER INDEX ... ACTIVE itself, not
+  # when the transaction commits: there is no build in its commit to kill.
+  if [ "$major" -lt 6 ]; then check case_commit_killed in_root parallel case_commit_killed
+  else echo "  skip  case_commit_killed: Firebird 6.0 builds indexes before the commit"; fi
 }
 
 # --- a kill during the commit's index build ----------------------------------
 
-# Many rows under an index the commit must build: inactive, or on 5.0 the
+# Many rows under an index the commit must build: inactive, and on 5.0 the
 # partial index whose condition uses the functions (the one whose old keys
 # the commit drops before it builds the new ones).
 fixture_killed() { # ROWS
@@ -365,7 +375,7 @@ END^
 SET TERM ;^
 COMMIT;
 SQL
-  [ "$major" -lt 5 ] || cat <<'SQL'
+  [ "$major" -lt 5 ] || [ "$major" -ge 6 ] || cat <<'SQL'
 CREATE INDEX doc_a ON doc (id) WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY';
 COMMIT;
 SQL
@@ -374,7 +384,7 @@ SQL
 # DATABASE: what the indexes hold, through each and by a natural scan.
 killed_index_counts() {
   local a_query="" a_expected=""
-  [ "$major" -lt 5 ] || {
+  [ "$major" -lt 5 ] || [ "$major" -ge 6 ] || {
     a_query=", (SELECT COUNT(*) FROM doc WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY' AND id >= 0 PLAN (doc INDEX (doc_a))) through_a"
     a_expected=$'\n'"THROUGH_A $rows"
   }
@@ -408,7 +418,7 @@ case_commit_killed() {
   [ "$(declared_engine "$db")" = LEGACY ] || { echo "the commit had finished"; return 1; }
   gfix -v -full -n "$db" 2>&1 | tee -a /dev/stderr | grep -qE 'Number of .* errors|ERROR' && return 1
   echo "after the kill (not checked: what the recovery mends):"
-  [ "$major" -lt 5 ] || answers "$db" "SELECT COUNT(*) through_a FROM doc WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY'
+  [ "$major" -lt 5 ] || [ "$major" -ge 6 ] || answers "$db" "SELECT COUNT(*) through_a FROM doc WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY'
     AND id >= 0 PLAN (doc INDEX (doc_a));" "THROUGH_A $rows"
   answers "$db" "SELECT COUNT(*) AS inactive FROM rdb\$indices WHERE rdb\$index_name = 'DOC_KEY' AND rdb\$index_inactive = 1;" "INACTIVE 1" &&
     migrated_case commit_killed && killed_index_counts "$db"
