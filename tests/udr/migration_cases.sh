@@ -303,6 +303,14 @@ COMMIT;
 SQL
 }
 
+# An inactive partial index records no dependencies, its condition none
+# either: the condition is computed for every row all the same.
+case_partial_inactive_long() {
+  { fixture_partial; echo "ALTER INDEX doc_a INACTIVE; COMMIT;"; long_row 2; } | sed '/doc_b ON/d' |
+    case_database partial_inactive_long &&
+    refused_case partial_inactive_long "index DOC_A of table DOC: the UDR functions cannot compute it for every stored row (SQLSTATE 22001"
+}
+
 # 6.0: the functions in PUBLIC, the session's first schema another; the
 # index inactive, since making its keys would call the legacy functions.
 case_schema() {
@@ -342,7 +350,7 @@ migration_cases() {
     if [ "$legacy" = yes ]; then check "case_$name" in_root both "case_$name"; else echo "  skip  case_$name: calls legacy UDFs"; fi
   done
   if [ "$major" -ge 5 ] && [ "$legacy" = yes ]; then
-    for name in partial_a_long partial partial_b_long; do check "case_$name" in_root parallel "case_$name"; done
+    for name in partial_a_long partial partial_b_long partial_inactive_long; do check "case_$name" in_root parallel "case_$name"; done
   fi
   [ "$major" -lt 6 ] || check case_schema in_root both case_schema
   [ "$major" -lt 6 ] || check case_schema_parallel in_root parallel case_schema_parallel

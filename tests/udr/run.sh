@@ -21,6 +21,9 @@
 #   back from gbak -b and gbak -c online with every index active.
 #   (The index over an OCTETS CHAR(n) column, padded with 0x00 bytes, needs
 #   the UDR module to stop at the first 0x00 as the legacy module does.)
+# Then the cases of migration_cases.sh (procedures, nested functions,
+# packages, inactive and partial indexes, dialect 1, UTF8, schemas, a
+# database not online, a kill during the commit), as the engine allows.
 # And the UDR module is in no directory that legacy UDFs load from: a
 # legacy declaration of it fails with the engine's error, the attachment
 # goes on (udf_access.expected).
