@@ -74,7 +74,7 @@ consistent() { # DATABASE
   isql -b "$restored" <<'SQL' | tee -a /dev/stderr | grep -q 'RESTORED *0 0'
 SET LIST ON;
 SELECT (SELECT mon$shutdown_mode FROM mon$database) || ' '
-       || (SELECT COUNT(*) FROM rdb$indices WHERE rdb$system_flag = 0 AND rdb$index_inactive = 1) AS restored
+       || (SELECT COUNT(*) FROM rdb$indices WHERE rdb$system_flag = 0 AND rdb$index_inactive <> 0) AS restored
 FROM rdb$database;
 SQL
 }
