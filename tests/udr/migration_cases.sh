@@ -329,6 +329,15 @@ case_schema_parallel() {
     refused_case schema_parallel "index DOC_KEY of table DOC: it must be built anew, and ParallelWorkers is above 1"
 }
 
+# 6.0: a table of the same name in two schemas is refused, not guessed at.
+case_schema_same_name() {
+  { echo "CREATE SCHEMA other; COMMIT;"; fixture_inactive
+    echo "CREATE TABLE other.doc (id INTEGER NOT NULL PRIMARY KEY, body VARCHAR(100));"
+    echo "CREATE INDEX other_key ON other.doc COMPUTED BY (CAST(PUBLIC.cs_out_upper(body) AS VARCHAR(100) CHARACTER SET NONE));"
+    echo "COMMIT;"; } | case_database schema_same_name &&
+    refused_case schema_same_name "of table DOC: a name that 2 schemas have"
+}
+
 migration_cases() {
   local probe=$work/case-probe.fdb legacy=yes name
   rm -f "$probe"
@@ -354,6 +363,7 @@ migration_cases() {
   fi
   [ "$major" -lt 6 ] || check case_schema in_root both case_schema
   [ "$major" -lt 6 ] || check case_schema_parallel in_root parallel case_schema_parallel
+  [ "$major" -lt 6 ] || check case_schema_same_name in_root both case_schema_same_name
   # The 6.0 snapshot builds an index in ALTER INDEX ... ACTIVE itself, not
   # when the transaction commits: there is no build in its commit to kill.
   if [ "$major" -lt 6 ]; then check case_commit_killed in_root parallel case_commit_killed
