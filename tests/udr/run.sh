@@ -28,6 +28,9 @@
 #   back from gbak -b and gbak -c online with every index active.
 #   (The index over an OCTETS CHAR(n) column, padded with 0x00 bytes, needs
 #   the UDR module to stop at the first 0x00 as the legacy module does.)
+# Then the cases of migration_cases.sh (procedures, nested functions,
+# packages, inactive and partial indexes, dialect 1, UTF8, schemas, a
+# database not online, a kill during the commit), as the engine allows.
 # And the UDR module is in no directory that legacy UDFs load from: a
 # legacy declaration of it fails with the engine's error, the attachment
 # goes on (udf_access.expected).
@@ -140,7 +143,7 @@ refused_long_value() {
 # No value makes the two modules differ (the README promises they don't), so
 # a migration script declares cs_upper by cs_out_upper's entry point.
 refused_changed_key() {
-  sed "s/'quelvar_udr!cs_upper'/'quelvar_udr!cs_out_upper'/" "$build/sql/quelvar_udf_to_udr.sql" \
+  sed "s/|| 'cs_upper'' ENGINE UDR'/|| 'cs_out_upper'' ENGINE UDR'/" "$build/sql/quelvar_udf_to_udr.sql" \
     >"$work/changed-key.sql" &&
     ! cmp -s "$build/sql/quelvar_udf_to_udr.sql" "$work/changed-key.sql" &&
     shortened_copy "$work/guarded.fdb" "$work/changed-key.fdb" &&
@@ -291,5 +294,6 @@ check udf_access in_root both udf_access
 for set in udr udf; do
   check "missing_module_$set" "$here/missing_module.sh" "$build" "$work/missing-$set" "$set"
 done
+source "$here/migration_cases.sh" && migration_cases
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The migration's cost (quelvar_udf_to_udr.sql), embedded, by wall time:
+# - on schemas of growing size, each like an application's: tables with
+#   text columns, a computed column and an expression index over the
+#   functions, every other table an index through a package; packages of six
+#   functions that call each other, each package's first function calling
+#   the one of the package before (so the longest chain grows with the
+#   schema); procedures and views over them;
+# - on one table of growing row count with one expression index, beside the
+#   script before the walk was made linear (taken from git, REVISION), which
+#   rebuilt every index it checked.
+#
+#   bench/migration/run.sh BUILD_DIR [REVISION]
+#   BENCH_MIGRATION_SCALES="1 2 4 8"  (100 tables each)
+#   BENCH_MIGRATION_ROWS="250000 500000 1000000"
+#   BENCH_MIGRATION_RUNS=3  (each figure the median of that many runs,
+#                            the two scripts' runs interleaved)
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [REVISION]" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd)
+revision=${2:-465eaa7}
+scales=${BENCH_MIGRATION_SCALES:-1 2 4 8}
+row_counts=${BENCH_MIGRATION_ROWS:-250000 500000 1000000}
+runs=${BENCH_MIGRATION_RUNS:-3}
+work=$build/bench-migration
+udr_length=$(sed -n 's/^CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\1/p' "$build/sql/quelvar_udr.sql")
+# shellcheck source=scripts/firebird-env.sh
+source "$root/scripts/firebird-env.sh"
+rm -rf "$work" && mkdir -p "$work"
+firebird_env_setup "$work/root" "$build/src" "$build/udr" >/dev/null
+
+isql() { isql-fb -q -b -ch NONE "$@"; }
+seconds() { # COMMAND...: its wall time in seconds, to the millisecond
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.2f\n", ns / 1e9 }'
+}
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+schema_sql() { # TABLES
+  local tables=$1 packages=$(($1 / 10)) p t i j
+  echo "SET TERM ^;"
+  for p in $(seq 1 "$packages"); do
+    echo "CREATE PACKAGE pkg$p AS BEGIN"
+    for i in 1 2 3 4 5 6; do echo "  FUNCTION f$i (s VARCHAR(200), n INTEGER) RETURNS VARCHAR(200);"; done
+    echo "END^"
+  done
+  for p in $(seq 1 "$packages"); do
+    echo "CREATE PACKAGE BODY pkg$p AS BEGIN"
+    for i in 1 2 3 4 5 6; do
+      echo "  FUNCTION f$i (s VARCHAR(200), n INTEGER) RETURNS VARCHAR(200) AS BEGIN"
+      if [ "$i" = 1 ] && [ "$p" -gt 1 ]; then
+        echo "    IF (n < 0) THEN RETURN pkg$((p - 1)).f1(s, n + 1);"
+      fi
+      echo "    IF (n <= 0) THEN RETURN cs_out_upper(s);"
+      for j in 1 2 3 4 5 6; do [ "$i" = "$j" ] || echo "    IF (MOD(n, 6) = $j) THEN RETURN f$j(s, n - 1);"; done
+      echo "    RETURN f$i(s, n - 1);"
+      echo "  END"
+    done
+    echo "END^"
+    echo "CREATE PROCEDURE proc$p (s VARCHAR(200)) RETURNS (k VARCHAR(200)) AS BEGIN k = pkg$p.f2(s, 3); SUSPEND; END^"
+  done
+  echo "SET TERM ;^"
+  echo "COMMIT;"
+  for t in $(seq 1 "$tables"); do
+    echo "CREATE TABLE t$t (id INTEGER NOT NULL PRIMARY KEY, c1 VARCHAR(200), c2 VARCHAR(200), c3 VARCHAR(200),"
+    echo "  c4 VARCHAR(200), c5 VARCHAR(200), n1 INTEGER, n2 INTEGER, d1 DATE, plain_c1 COMPUTED BY (cs_out(c1)));"
+    echo "CREATE INDEX t${t}_c1 ON t$t COMPUTED BY (CAST(LEFT(cs_out_upper(c1), 40) AS VARCHAR(40) CHARACTER SET NONE));"
+    [ $((t % 2)) = 1 ] ||
+      echo "CREATE INDEX t${t}_c2 ON t$t COMPUTED BY (CAST(LEFT(pkg$(((t - 1) % packages + 1)).f1(c2, 4), 40) AS VARCHAR(40) CHARACTER SET NONE));"
+    echo "CREATE INDEX t${t}_n1 ON t$t (n1);"
+    [ $((t % 10)) != 0 ] ||
+      echo "CREATE VIEW v$t (id, k) AS SELECT id, CAST(cs_upper(c3) AS VARCHAR(200) CHARACTER SET NONE) FROM t$t;"
+  done
+  echo "COMMIT;"
+  for t in $(seq 1 "$tables"); do
+    echo "INSERT INTO t$t (id, c1, c2, c3, n1) SELECT r.rdb\$relation_id, r.rdb\$relation_name, r.rdb\$relation_name,"
+    echo "  r.rdb\$relation_name, r.rdb\$relation_id FROM rdb\$relations r WHERE r.rdb\$relation_id < 20;"
+  done
+  echo "COMMIT;"
+}
+
+sizes() { # DATABASE: tables, columns, PSQL routines, dependency rows, indexes over the functions
+  isql "$1" <<'SQL' | sed 's/  */ /g; s/^ //' | grep -v '^$'
+SET HEADING OFF;
+SELECT (SELECT COUNT(*) FROM rdb$relations WHERE rdb$system_flag = 0 AND rdb$view_blr IS NULL),
+       (SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$system_flag = 0),
+       (SELECT COUNT(*) FROM rdb$functions WHERE rdb$system_flag = 0) + (SELECT COUNT(*) FROM rdb$procedures WHERE rdb$system_flag = 0),
+       (SELECT COUNT(*) FROM rdb$dependencies),
+       (SELECT COUNT(*) FROM rdb$indices WHERE rdb$system_flag = 0 AND rdb$expression_blr IS NOT NULL)
+FROM rdb$database;
+SQL
+}
+
+new_legacy_database() { # PATH
+  rm -f "$1"
+  echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql && isql -i "$build/sql/quelvar_udf.sql" "$1" >/dev/null
+}
+
+migrate() { isql -i "$1" "$2"; }
+
+echo "=== The migration on schemas of growing size (embedded Firebird $(firebird_version), 19 rows a table; median of $runs)"
+echo "| tables | columns | PSQL functions and procedures | dependencies | expression indexes | migration, s |"
+echo "|---|---|---|---|---|---|"
+for scale in $scales; do
+  db=$work/schema-$scale.fdb
+  new_legacy_database "$db"
+  schema_sql $((scale * 100)) >"$work/schema-$scale.sql"
+  isql -i "$work/schema-$scale.sql" "$db" >/dev/null
+  read -r tables columns routines dependencies indexes <<<"$(sizes "$db")"
+  times=()
+  for _ in $(seq 1 "$runs"); do
+    cp "$db" "$db.run"
+    times+=("$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.run")")
+  done
+  rm -f "$db.run"
+  echo "| $tables | $columns | $routines | $dependencies | $indexes | $(median "${times[@]}") |"
+done
+
+# The script as it was, for the row counts (its walk is fine on one table).
+git -C "$root" show "$revision:sql/quelvar_udf_to_udr.sql.in" | sed "s/@QUELVAR_UDR_TEXT_LENGTH@/$udr_length/g" >"$work/before.sql"
+
+echo
+echo "=== The migration of one table with one expression index, by rows (embedded Firebird $(firebird_version); median of $runs)"
+echo "| rows | migration, s | the script of $revision, s |"
+echo "|---|---|---|"
+for rows in $row_counts; do
+  db=$work/rows-$rows.fdb
+  new_legacy_database "$db"
+  isql "$db" <<SQL
+CREATE TABLE doc (id INTEGER NOT NULL PRIMARY KEY, body VARCHAR(200));
+CREATE INDEX doc_key ON doc COMPUTED BY (CAST(LEFT(cs_out_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE));
+COMMIT;
+SET TERM ^;
+EXECUTE BLOCK AS DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < $rows) DO BEGIN
+    INSERT INTO doc VALUES (:i, x'9E6C759D6F75E86BFD206BF9F220' || :i);
+    i = i + 1;
+  END
+END^
+SET TERM ;^
+COMMIT;
+SQL
+  now=() before=()
+  for _ in $(seq 1 "$runs"); do
+    cp "$db" "$db.run"
+    now+=("$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.run")")
+    cp "$db" "$db.run"
+    before+=("$(seconds migrate "$work/before.sql" "$db.run")")
+  done
+  rm -f "$db.run"
+  echo "| $rows | $(median "${now[@]}") | $(median "${before[@]}") |"
+done
