@@ -294,6 +294,7 @@ check udf_access in_root both udf_access
 for set in udr udf; do
   check "missing_module_$set" "$here/missing_module.sh" "$build" "$work/missing-$set" "$set"
 done
+# shellcheck source=tests/udr/migration_cases.sh
 source "$here/migration_cases.sh" && migration_cases
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
