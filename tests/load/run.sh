@@ -81,6 +81,7 @@ engine_log=$(firebird_log)
 engine_log_start=$(($({ wc -l <"$engine_log"; } 2>/dev/null || echo 0) + 1))
 remote=$(firebird_server_address "$work/load.fdb")
 firebird_server_start "$work" || fail "the server did not start"
+firebird_engine_check "$remote" remote || fail "the server is not the engine asked for"
 echo "Load test, $kind: Firebird $(firebird_version) server pid $server_pid on 127.0.0.1:$port, $connections connections x $calls calls a round"
 round warm-up
 # A leak grows the server by about the same amount every round; the
