@@ -129,7 +129,7 @@ firebird_security_sql() {
 firebird_security_db() {
   local tree
   tree=$(firebird_tree) || return 0
-  ls "$tree"/security[0-9]*.fdb 2>/dev/null | head -n 1
+  find "$tree" -maxdepth 1 -name "security[0-9]*.fdb" | sort | head -n 1
 }
 
 # 3.0 logs to a fixed file whatever its root; 4.0 into its root, a release
