@@ -28,12 +28,14 @@ source "$root/tests/support/checks.sh"
 
 isql() { isql-fb -q -ch NONE "$@"; }
 tidy() { sed 's/ *$//' | grep -v '^$'; }
-on_5() { (export QUELVAR_FIREBIRD_ROOT=$tree5 && firebird_env_use "$work/fb5" && "$@"); }
-on_6() { (export QUELVAR_FIREBIRD_ROOT=$tree6 && firebird_env_use "$work/fb6" && "$@"); }
+# Each engine in a subshell of its own.
+with_tree() { export QUELVAR_FIREBIRD_ROOT=$1; }
+on_5() { (with_tree "$tree5" && firebird_env_use "$work/fb5" && "$@"); }
+on_6() { (with_tree "$tree6" && firebird_env_use "$work/fb6" && "$@"); }
 
 setup() {
-  (export QUELVAR_FIREBIRD_ROOT=$tree5 && firebird_env_setup "$work/fb5" "$build/src" "$build/udr") &&
-    (export QUELVAR_FIREBIRD_ROOT=$tree6 && firebird_env_setup "$work/fb6" "$work/no-modules" "$build/udr")
+  (with_tree "$tree5" && firebird_env_setup "$work/fb5" "$build/src" "$build/udr") &&
+    (with_tree "$tree6" && firebird_env_setup "$work/fb6" "$work/no-modules" "$build/udr")
 }
 
 legacy_on_5() {
