@@ -131,4 +131,5 @@ for kind in quelvar_udf quelvar_udr; do
   check "$kind.sql declares the functions" isql -i "$sql/$kind.sql" "$(remote "$kind")"
   check "$kind: all seven functions answer through the server" seven_answer "$(remote "$kind")"
 done
+echo "  the server has loaded: $(grep -o '/[^ ]*libib_util[^ ]*' "/proc/$server_pid/maps" | sort -u | tr '\n' ' ')"
 exit $failed

@@ -55,6 +55,12 @@ migrate_and_back_up_on_5() {
     gbak -b "$work/migrated.fdb" "$work/migrated.fbk"
 }
 
+# 6.0 cannot open a 5.0 database itself: the move is by backup and restore.
+no_open_in_place() {
+  ! isql -b "$work/migrated.fdb" <<<"SELECT 1 FROM rdb\$database;" >"$work/in-place.log" 2>&1 &&
+    cat "$work/in-place.log" && grep -q 'unsupported on-disk structure' "$work/in-place.log"
+}
+
 restore_on_6() {
   gbak -c "$work/migrated.fbk" "$work/restored.fdb" &&
     firebird_engine_check "$work/restored.fdb" embedded &&
@@ -132,6 +138,7 @@ rm -rf "$work" && mkdir -p "$work/no-modules" || exit 1
 check setup setup
 check legacy_on_5 on_5 legacy_on_5
 check migrate_and_back_up_on_5 on_5 migrate_and_back_up_on_5
+check no_open_in_place on_6 no_open_in_place
 check restore_on_6 on_6 restore_on_6
 check same_results_on_6 on_6 same_results_on_6
 check changed_on_5 on_5 changed_on_5
