@@ -38,7 +38,7 @@
 # Needs the Debian packages firebird3.0-server-core and firebird3.0-utils
 # (or the 4.0 ones); the server and security.sql are in firebirdX.Y-server.
 # A release tree needs libtommath1 libtomcrypt1 libedit2 libre2-9 libicu72
-# (scripts/install-deps.sh firebird) and a mounted /proc.
+# (scripts/install-deps.sh firebird-tree) and a mounted /proc.
 
 # The release tree named by QUELVAR_FIREBIRD_ROOT; fails when it is set to
 # anything else, so that no suite runs on another engine instead.
@@ -172,7 +172,7 @@ firebird_env_use() {
   root=$(cd "$1" && pwd) || return 1
   bin=$(firebird_bin_dir) || return 1
   if tree=$(firebird_tree 2>/dev/null); then
-    [ -x "$root/bin/isql-fb" ] || firebird_env_link_programs "$root" "$tree" || return 1
+    firebird_env_link_programs "$root" "$tree" || return 1
     bin=$root/bin
     # Clients built here (the load test's) link the tree's libfbclient.
     case ":${LD_LIBRARY_PATH:-}:" in *":$tree/lib:"*) ;; *) export LD_LIBRARY_PATH="$tree/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" ;; esac
@@ -237,8 +237,7 @@ firebird_env_setup() {
   if firebird_tree >/dev/null 2>&1; then
     cp -f "$system_root/firebird.msg" "$root/firebird.msg" &&
       cp -f "$system_root/intl/fbintl.conf" "$root/intl/fbintl.conf" &&
-      cp -f "$system_root/intl/fbintl" "$root/intl/fbintl" &&
-      firebird_env_link_programs "$root" "$system_root" || return 1
+      cp -f "$system_root/intl/fbintl" "$root/intl/fbintl" || return 1
   else
     ln -sfn "$system_root/firebird.msg" "$root/firebird.msg"
     ln -sfn "$system_root/intl/fbintl.conf" "$root/intl/fbintl.conf"
