@@ -22,8 +22,8 @@ for f in "${files[@]}"; do
     expr=${s%%|*}
     name=$(basename "$f" .tsv)
     awk -F'\t' -v e="$expr" '$1 == e { print $2, $3 }' "$f" >"$work/$name.${expr%%(*}.dat"
+    ymax=$(awk -v m="$ymax" '$2 > m { m = $2 } END { print m }' "$work/$name.${expr%%(*}.dat")
   done
-  ymax=$(awk -F'\t' -v m="$ymax" '$3 > m { m = $3 } END { print m }' "$f")
 done
 ymax=$(awk -v m="$ymax" 'BEGIN { print m * 1.1 }')
 
