@@ -42,6 +42,23 @@ function(quelvar_find_firebird_root out_root out_version)
   set(${out_version} ${version} PARENT_SCOPE)
 endfunction()
 
+# A Firebird tree in the release layout, as Firebird's own installer puts it
+# in /opt/firebird (5.0, 6.0): bin/fb_config, lib/libib_util.so, UDF/ and
+# plugins/udr/. Its fb_config names /opt/firebird wherever the tree is, so
+# the layout names the directories; fb_config gives only the version.
+function(quelvar_release_tree_version root out_version)
+  set(${out_version} "" PARENT_SCOPE)
+  file(GLOB engines "${root}/plugins/libEngine*.so")
+  if(NOT EXISTS "${root}/bin/fb_config" OR NOT EXISTS "${root}/lib/libib_util.so" OR NOT engines)
+    return()
+  endif()
+  execute_process(COMMAND "${root}/bin/fb_config" --version
+    OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(version MATCHES "^([0-9]+\\.[0-9]+)\\.")
+    set(${out_version} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(quelvar_fb_config_dir option out)
   set(${out} "" PARENT_SCOPE)
   find_program(QUELVAR_FB_CONFIG fb_config)
@@ -64,11 +81,25 @@ if(WIN32)
   set(quelvar_udf_dir UDF)
   set(quelvar_udr_dir plugins/udr)
 else()
-  quelvar_find_firebird_root(quelvar_root quelvar_version)
+  set(QUELVAR_FIREBIRD_ROOT "$ENV{QUELVAR_FIREBIRD_ROOT}" CACHE PATH
+    "A Firebird tree in the release layout to install into (e.g. /opt/firebird); empty: Debian's Firebird")
+  set(quelvar_udf_dir "")
+  set(quelvar_plugins_dir "")
+  if(QUELVAR_FIREBIRD_ROOT)
+    quelvar_release_tree_version("${QUELVAR_FIREBIRD_ROOT}" quelvar_version)
+    if(NOT quelvar_version)
+      message(FATAL_ERROR "QUELVAR_FIREBIRD_ROOT=${QUELVAR_FIREBIRD_ROOT} is no Firebird tree in the release layout "
+        "(bin/fb_config, lib/libib_util.so, plugins/libEngine*.so)")
+    endif()
+    set(quelvar_root "${QUELVAR_FIREBIRD_ROOT}")
+    message(STATUS "Installing into the Firebird ${quelvar_version} tree ${quelvar_root}")
+  else()
+    quelvar_find_firebird_root(quelvar_root quelvar_version)
+    quelvar_fb_config_dir(--udfdir quelvar_udf_dir)
+    quelvar_fb_config_dir(--pluginsdir quelvar_plugins_dir)
+  endif()
   set(QUELVAR_FIREBIRD_VERSION "${quelvar_version}" CACHE STRING
-    "Firebird version the modules are installed and packaged for (3.0, 4.0)")
-  quelvar_fb_config_dir(--udfdir quelvar_udf_dir)
-  quelvar_fb_config_dir(--pluginsdir quelvar_plugins_dir)
+    "Firebird version the modules are installed and packaged for (3.0, 4.0, 5.0)")
   if(NOT quelvar_udf_dir AND quelvar_root)
     set(quelvar_udf_dir ${quelvar_root}/UDF)
   endif()

@@ -7,11 +7,14 @@
 # against uchardet and its cost per row (on the host's Firebird). Installs what is missing,
 # builds Release without sanitizers in build/bench, runs them and prints the
 # tables with their ratios.
+# The concurrency figures of every engine measured so far (build/bench/results)
+# are drawn into docs/concurrency.png.
 #
-# Usage: bench.sh [--quick]    --quick: a short smoke run (CI), no figures.
+# Usage: bench.sh [--quick]    --quick: a short smoke run (CI), no figures
+#                               (its chart goes to build/bench/concurrency-quick.png).
 # Environment: BENCH_FIREBIRD (3.0: Debian 12's Firebird on this machine;
 # 4.0: Debian 13's, in the root of scripts/firebird4.sh, with the same
-# builds), BENCH_ROWS (300000), BENCH_SQL_RUNS (9), BENCH_MIN_TIME (0.2 s per
+# builds; 5.0: a release tree, scripts/firebird-tree.sh), BENCH_ROWS (300000), BENCH_SQL_RUNS (9), BENCH_MIN_TIME (0.2 s per
 # routine benchmark), BENCH_REPETITIONS (5), and those of
 # bench/concurrency/run.sh.
 set -euo pipefail
@@ -26,10 +29,18 @@ if [ "${1:-}" = "--quick" ]; then
   export BENCH_ROWS=2000 BENCH_SQL_RUNS=1 BENCH_RUNS=1 BENCH_CONCURRENCY_ROWS=2000 BENCH_CONCURRENCY_LEVELS="1 2"
 fi
 dir=build/bench
+chart=docs/concurrency.png
+export BENCH_RESULTS_DIR=$PWD/$dir/results
+if $quick; then chart=$dir/concurrency-quick.png BENCH_RESULTS_DIR=$PWD/$dir/results-quick; fi
+# Only in_engine names a release tree: the rest runs on the host's Firebird.
+tree=""
+[ "$engine" != 5.0 ] || tree=$(scripts/firebird-tree.sh 5.0)
+unset QUELVAR_FIREBIRD_ROOT
 case $engine in
   3.0) in_engine() { QUELVAR_FIREBIRD_VERSION=3.0 "$@"; } ;;
   4.0) in_engine() { scripts/firebird4.sh run "$@"; } ;;
-  *) echo "bench.sh: BENCH_FIREBIRD is 3.0 or 4.0, not $engine" >&2; exit 2 ;;
+  5.0) in_engine() { QUELVAR_FIREBIRD_ROOT=$tree "$@"; } ;;
+  *) echo "bench.sh: BENCH_FIREBIRD is 3.0, 4.0 or 5.0, not $engine" >&2; exit 2 ;;
 esac
 
 scripts/install-deps.sh build firebird bench udr detect
@@ -57,6 +68,10 @@ echo "=== cs_detect: evaluation, cost per value, cost per row in SQL"
 "$dir/bench/detect/detect_bench" --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_color=false
 bench/detect/run.sh "$dir"
+
+echo
+echo "=== Chart of the concurrency figures"
+bench/concurrency/chart.sh "$BENCH_RESULTS_DIR" "$chart"
 
 if $quick; then
   echo

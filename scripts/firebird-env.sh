@@ -2,7 +2,9 @@
 # A private Firebird root, so that the engine loads our module without any
 # change to /etc. Works with Debian's Firebird 3.0 (Debian 12) and 4.0
 # (Debian 13): the one installed, or QUELVAR_FIREBIRD_VERSION=3.0|4.0 where
-# both are. Source this file, then:
+# both are. Or a tree in the release layout (what Firebird's installer puts in
+# /opt/firebird: 5.0, 6.0), named by QUELVAR_FIREBIRD_ROOT=/path/to/tree; then
+# that tree is the only engine used. Source this file, then:
 #
 #   firebird_env_setup ROOT UDF_DIR [UDR_DIR]
 #       Creates ROOT (any directory, usually inside a build directory) with
@@ -21,12 +23,40 @@
 #       Exports the variables for a root made earlier, and puts the engine's
 #       own isql-fb, gbak and firebird first in PATH.
 #   firebird_version, firebird_server, firebird_security_sql, firebird_log
-#       Print the version in use (3.0, 4.0), the server binary, the script
-#       that makes a security database and the file the engine logs to
+#       Print the version in use (3.0, 4.0, 5.0, 6.0), the server binary, the
+#       script that makes a security database and the file the engine logs to
 #       (the last three as Debian installs them; empty where not installed).
+#   firebird_security_db
+#       A release tree's empty security database (security5.fdb), to copy.
+#   firebird_engine_check CONNECTION embedded|remote
+#       Fails unless CONNECTION's engine is the version in use (a tree's to
+#       its patch level) and its attachment is of that kind; prints both.
+#   firebird_runs_legacy_udfs
+#       False where the engine cannot run legacy UDFs (the 6.0 snapshot's
+#       engine crashes on any legacy UDF call).
 #
 # Needs the Debian packages firebird3.0-server-core and firebird3.0-utils
 # (or the 4.0 ones); the server and security.sql are in firebirdX.Y-server.
+# A release tree needs libtommath1 libtomcrypt1 libedit2 libre2-9 libicu72
+# (scripts/install-deps.sh firebird-tree) and a mounted /proc.
+
+# The release tree named by QUELVAR_FIREBIRD_ROOT; fails when it is set to
+# anything else, so that no suite runs on another engine instead.
+firebird_tree() {
+  [ -n "${QUELVAR_FIREBIRD_ROOT:-}" ] || return 1
+  local tree=$QUELVAR_FIREBIRD_ROOT
+  if [ -x "$tree/bin/isql" ] && [ -x "$tree/bin/fb_config" ] && ls "$tree"/plugins/libEngine*.so >/dev/null 2>&1; then
+    (cd "$tree" && pwd)
+    return 0
+  fi
+  echo "firebird-env.sh: QUELVAR_FIREBIRD_ROOT=$tree is no Firebird tree in the release layout (bin/isql, bin/fb_config, plugins/libEngine*.so)" >&2
+  return 2
+}
+
+# 5.0.4.1812 from fb_config's 5.0.4.1812-0.x64 (6.0.0.2123-Initial.x64).
+firebird_tree_build() {
+  "$1/bin/fb_config" --version | sed -n 's/^\([0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*\).*/\1/p'
+}
 
 # Versions installed, by their engine library (the "-core" package).
 firebird_installed_versions() {
@@ -37,7 +67,19 @@ firebird_installed_versions() {
 }
 
 firebird_version() {
-  local installed
+  local installed tree status=0
+  tree=$(firebird_tree) || status=$?
+  if [ "$status" -eq 0 ]; then
+    installed=$(firebird_tree_build "$tree" | cut -d. -f1-2)
+    [ -n "$installed" ] || { echo "firebird-env.sh: no version from $tree/bin/fb_config" >&2; return 1; }
+    if [ -n "${QUELVAR_FIREBIRD_VERSION:-}" ] && [ "$QUELVAR_FIREBIRD_VERSION" != "$installed" ]; then
+      echo "firebird-env.sh: QUELVAR_FIREBIRD_VERSION=$QUELVAR_FIREBIRD_VERSION, but QUELVAR_FIREBIRD_ROOT is Firebird $installed" >&2
+      return 1
+    fi
+    echo "$installed"
+    return 0
+  fi
+  [ "$status" -eq 1 ] || return 1
   installed=$(firebird_installed_versions)
   if [ -n "${QUELVAR_FIREBIRD_VERSION:-}" ]; then
     grep -qxF "$QUELVAR_FIREBIRD_VERSION" <<<"$installed" && { echo "$QUELVAR_FIREBIRD_VERSION"; return 0; }
@@ -54,6 +96,7 @@ firebird_version() {
 firebird_system_root() {
   local version lib
   version=$(firebird_version) || return 1
+  ! firebird_tree >/dev/null 2>&1 || { firebird_tree; return 0; }
   for lib in /usr/lib/*/firebird/"$version"; do
     [ -f "$lib/intl/libfbintl.so" ] && { echo "$lib"; return 0; }
   done
@@ -66,6 +109,7 @@ firebird_system_root() {
 firebird_bin_dir() {
   local version
   version=$(firebird_version) || return 1
+  ! firebird_tree >/dev/null 2>&1 || { echo "$(firebird_tree)/bin"; return 0; }
   if [ -d "/usr/lib/firebird/$version/bin" ]; then echo "/usr/lib/firebird/$version/bin"; else echo /usr/bin; fi
 }
 
@@ -78,13 +122,25 @@ firebird_server() {
 firebird_security_sql() {
   local version
   version=$(firebird_version) || return 1
+  ! firebird_tree >/dev/null 2>&1 || return 0
   [ ! -f "/usr/share/firebird/$version/security.sql" ] || echo "/usr/share/firebird/$version/security.sql"
 }
 
-# 3.0 logs to a fixed file whatever its root; 4.0 into its root.
+firebird_security_db() {
+  local tree
+  tree=$(firebird_tree) || return 0
+  find "$tree" -maxdepth 1 -name "security[0-9]*.fdb" | sort | head -n 1
+}
+
+# 3.0 logs to a fixed file whatever its root; 4.0 into its root, a release
+# tree into firebird.log there.
 firebird_log() {
   local version
   version=$(firebird_version) || return 1
+  if firebird_tree >/dev/null 2>&1; then
+    echo "${FIREBIRD:-$(firebird_tree)}/firebird.log"
+    return 0
+  fi
   case $version in
     3.0) echo "/var/log/firebird/firebird$version.log" ;;
     *) echo "${FIREBIRD:-$(firebird_system_root)}/firebird$version.log" ;;
@@ -100,10 +156,28 @@ firebird_engine_plugin() { # SYSTEM_ROOT
   echo "${module#lib}"
 }
 
+# A release tree's isql is bin/isql; the root's bin/ has it as isql-fb, the
+# name Debian's and the suites' use, beside gbak, gfix and the server. The
+# programs find their tree through /proc/self/exe, which resolves the links.
+firebird_env_link_programs() { # ROOT TREE
+  local program
+  mkdir -p "$1/bin" || return 1
+  ln -sfn "$2/bin/isql" "$1/bin/isql-fb" || return 1
+  for program in gbak gfix gstat nbackup fbsvcmgr firebird; do
+    ln -sfn "$2/bin/$program" "$1/bin/$program" || return 1
+  done
+}
+
 firebird_env_use() {
-  local root bin
+  local root bin tree
   root=$(cd "$1" && pwd) || return 1
   bin=$(firebird_bin_dir) || return 1
+  if tree=$(firebird_tree 2>/dev/null); then
+    firebird_env_link_programs "$root" "$tree" || return 1
+    bin=$root/bin
+    # Clients built here (the load test's) link the tree's libfbclient.
+    case ":${LD_LIBRARY_PATH:-}:" in *":$tree/lib:"*) ;; *) export LD_LIBRARY_PATH="$tree/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" ;; esac
+  fi
   export FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" FIREBIRD_TMP="$root/tmp"
   case ":$PATH:" in *":$bin:"*) ;; *) export PATH="$bin:$PATH" ;; esac
 }
@@ -114,11 +188,12 @@ firebird_env_use() {
 # and Loopback sends an attachment the engine cannot serve to a server on
 # localhost, where a test would quietly run against another engine.
 firebird_env_write_conf() {
-  local root=$1 udf_dir=$2 version=$3 engine=$4
+  local root=$1 udf_dir=$2 version=$3 engine=$4 system_conf=/etc/firebird/$3/firebird.conf
+  ! firebird_tree >/dev/null 2>&1 || system_conf=$(firebird_tree)/firebird.conf
   {
     echo "Providers = $engine"
     echo "UdfAccess = Restrict $udf_dir"
-    echo "include /etc/firebird/$version/firebird.conf"
+    echo "include $system_conf"
   } >"$root/firebird.conf"
 }
 
@@ -157,11 +232,18 @@ firebird_env_setup() {
   root=$(cd "$root" && pwd)
   firebird_env_write_conf "$root" "$udf_dir" "$version" "$engine"
   firebird_env_write_plugins "$root" "$system_root" "$udr_dir" "$engine"
-  ln -sfn "$system_root/firebird.msg" "$root/firebird.msg"
-  ln -sfn "$system_root/intl/fbintl.conf" "$root/intl/fbintl.conf"
   # A symlinked libfbintl.so is looked up beside its target and its
-  # character sets (WIN1250, DOS852, ...) then count as not installed.
-  cp -f "$system_root/intl/libfbintl.so" "$root/intl/libfbintl.so" || return 1
+  # character sets (WIN1250, DOS852, ...) then count as not installed. A
+  # release tree's engine wants real copies of all three.
+  if firebird_tree >/dev/null 2>&1; then
+    cp -f "$system_root/firebird.msg" "$root/firebird.msg" &&
+      cp -f "$system_root/intl/fbintl.conf" "$root/intl/fbintl.conf" &&
+      cp -f "$system_root/intl/fbintl" "$root/intl/fbintl" || return 1
+  else
+    ln -sfn "$system_root/firebird.msg" "$root/firebird.msg"
+    ln -sfn "$system_root/intl/fbintl.conf" "$root/intl/fbintl.conf"
+    cp -f "$system_root/intl/libfbintl.so" "$root/intl/libfbintl.so" || return 1
+  fi
   firebird_env_use "$root"
 }
 
@@ -174,4 +256,43 @@ firebird_env_allow_remote() {
   local root=$1 engine
   engine=$(firebird_engine_plugin "$(firebird_system_root)") || return 1
   firebird_env_add_conf "$root" "Providers = Remote, $engine"
+}
+
+# The version a suite must find its engine at: a tree's to its patch level
+# (5.0.4), Debian's to its minor version (3.0).
+firebird_expected_engine() {
+  local tree
+  if tree=$(firebird_tree 2>/dev/null); then firebird_tree_build "$tree" | cut -d. -f1-3; else firebird_version; fi
+}
+
+firebird_engine_check() { # CONNECTION embedded|remote
+  local expected out engine protocol
+  expected=$(firebird_expected_engine) || return 1
+  out=$(isql-fb -q "$1" 2>&1 <<'SQL'
+SET LIST ON;
+SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') AS engine,
+       COALESCE(mon$remote_protocol, 'embedded') AS protocol
+FROM mon$attachments WHERE mon$attachment_id = CURRENT_CONNECTION;
+SQL
+)
+  engine=$(sed -n 's/^ENGINE  *//p' <<<"$out")
+  protocol=$(sed -n 's/^PROTOCOL  *//p' <<<"$out")
+  [ "$protocol" = embedded ] || protocol=remote
+  echo "engine: Firebird ${engine:-?} ($protocol); asked for $expected ($2)"
+  case $engine in "$expected" | "$expected".*) ;; *) echo "$out"; return 1 ;; esac
+  [ "$protocol" = "$2" ]
+}
+
+firebird_runs_legacy_udfs() {
+  local version
+  version=$(firebird_version) || return 1
+  [ "${version%%.*}" -lt 6 ]
+}
+
+# The expected output of a check on this engine: BASE.expected, or
+# BASE.fbX.Y.expected where the engine words it otherwise.
+firebird_expected_file() { # BASE
+  local version
+  version=$(firebird_version) || return 1
+  if [ -f "$1.fb$version.expected" ]; then echo "$1.fb$version.expected"; else echo "$1.expected"; fi
 }

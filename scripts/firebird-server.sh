@@ -1,12 +1,14 @@
 # shellcheck shell=bash
 # A Firebird server of its own, for a test or a benchmark: Debian's server
-# binary (3.0 or 4.0, as firebird-env.sh picks) from a private root, on a
+# binary (3.0 or 4.0, as firebird-env.sh picks, or a release tree's
+# bin/firebird under QUELVAR_FIREBIRD_ROOT) from a private root, on a
 # free port of 127.0.0.1, with its own security database and a SYSDBA
 # password made for the run. Source firebird-env.sh and this file, then:
 #
 #   firebird_server_files UNPACK_DIR
-#       Sets server and security_sql; where firebirdX.Y-server is not
-#       installed, unpacks its package (never installed: that would start a
+#       Sets server and security_sql (a release tree: security_db, its empty
+#       security database); where firebirdX.Y-server is not installed,
+#       unpacks its package (never installed: that would start a
 #       system-wide service) into UNPACK_DIR.
 #   firebird_server_prepare WORK UDF_DIR [UDR_DIR]
 #       Makes the root WORK/firebird and WORK/security.fdb; sets port and
@@ -35,9 +37,16 @@ firebird_server_unpacked() { # UNPACKED VERSION
   return 1
 }
 
+security_db=""
 firebird_server_files() { # UNPACK_DIR
   local fb unpacked version deb
   fb=$(firebird_version) || return 1
+  if firebird_tree >/dev/null 2>&1; then
+    server=$(firebird_server) security_sql="" security_db=$(firebird_security_db)
+    [ -x "$server" ] && [ -f "$security_db" ] && return 0
+    echo "firebird-server.sh: $(firebird_tree) lacks bin/firebird or its security database" >&2
+    return 1
+  fi
   unpacked=$1/firebird-server-$fb
   server=$(firebird_server) security_sql=$(firebird_security_sql)
   [ -n "$server" ] && [ -n "$security_sql" ] && return 0
@@ -63,7 +72,7 @@ firebird_free_port() {
 
 firebird_server_prepare() { # WORK UDF_DIR [UDR_DIR]
   local work=$1 embedded="isql-fb -q -b"
-  [ -n "${security_sql:-}" ] || { echo "firebird-server.sh: call firebird_server_files first" >&2; return 1; }
+  [ -n "${security_sql:-}${security_db:-}" ] || { echo "firebird-server.sh: call firebird_server_files first" >&2; return 1; }
   port=$(firebird_free_port) || return 1
   password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
   firebird_env_setup "$work/firebird" "$2" "${3:-}" &&
@@ -73,10 +82,16 @@ firebird_server_prepare() { # WORK UDF_DIR [UDR_DIR]
     firebird_env_add_conf "$work/firebird" "RemoteBindAddress = 127.0.0.1" || return 1
   # Embedded, before the server holds the file open.
   rm -f "$work/security.fdb"
-  echo "CREATE DATABASE '$work/security.fdb';" | $embedded &&
-    $embedded -i "$security_sql" "$work/security.fdb" &&
-    echo "CREATE USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" | $embedded "$work/security.fdb" ||
-    return 1
+  if [ -n "${security_db:-}" ]; then
+    cp "$security_db" "$work/security.fdb" && chmod u+w "$work/security.fdb" &&
+      echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" | $embedded "$work/security.fdb" ||
+      return 1
+  else
+    echo "CREATE DATABASE '$work/security.fdb';" | $embedded &&
+      $embedded -i "$security_sql" "$work/security.fdb" &&
+      echo "CREATE USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" | $embedded "$work/security.fdb" ||
+      return 1
+  fi
   export ISC_USER=SYSDBA ISC_PASSWORD=$password
 }
 

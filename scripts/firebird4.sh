@@ -38,6 +38,8 @@ case "${1:-}" in
     ;;
   run)
     shift
+    # A release tree is no engine inside the root.
+    unset QUELVAR_FIREBIRD_ROOT
     root=$("$0" root)
     as_root scripts/debian-root.sh enter "$root" "$PWD" -- env QUELVAR_FIREBIRD_VERSION=4.0 "$@"
     ;;

@@ -3,7 +3,10 @@
 # flavour and runs its suites. Ends with a line "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
-scripts/install-deps.sh build test firebird fuzz udr package root || exit 1
+scripts/install-deps.sh build test firebird firebird-tree fuzz udr package root || exit 1
+# A release tree the caller names is for the Firebird 5.0/6.0 steps only.
+release_tree=${QUELVAR_FIREBIRD_ROOT:-}
+unset QUELVAR_FIREBIRD_ROOT
 
 passed=0
 failed=0
@@ -128,11 +131,80 @@ elif step "Firebird 4.0 on Debian 13: the root" fb4_prepare; then
   step "Firebird 4.0: server under load, UDR" in_fb4 tests/load/run.sh "$fb4" "$fb4/sql/quelvar_udr.sql"
 fi
 
+# Firebird 5.0 and the 6.0 snapshot: Firebird's own release trees
+# (scripts/firebird-tree.sh: QUELVAR_FIREBIRD_ROOT, or unpacked from
+# ../shared/firebird), run natively with the same Debian 12 builds, work files
+# in build directories of their own. On 6.0 the UDR module only: any legacy
+# UDF call crashes that engine.
+tree_skipped=()
+tree_ready() { # VERSION DIR: sets tree, or says why not (status 3: skip)
+  local status=0
+  tree=$(QUELVAR_FIREBIRD_ROOT=$release_tree scripts/firebird-tree.sh "$1") || status=$?
+  if [ "$status" -eq 0 ]; then
+    echo "Firebird $1: $tree"
+    scripts/firebird4.sh stage build/default "$2"
+    return
+  fi
+  if [ "$status" -eq 3 ] && [ "${CI:-}" != true ]; then
+    echo "SKIPPED: no Firebird $1 tree (set QUELVAR_FIREBIRD_ROOT, or put the tarball in ../shared/firebird);"
+    echo "the Firebird $1 steps do not run. In CI this is a failure."
+  elif [ "$status" -eq 3 ]; then
+    echo "CI: the Firebird $1 steps must run, and there is no tarball in ../shared/firebird."
+    status=1
+  fi
+  return "$status"
+}
+show_status() { cat "$1"; return "$2"; } # LOG STATUS
+tree=""
+fb5=build/firebird5 fb6=build/firebird6 tree5="" tree6=""
+in_tree() { env "QUELVAR_FIREBIRD_ROOT=$1" "${@:2}"; }
+for version in 5.0 6.0; do
+  dir=$fb5
+  [ "$version" = 5.0 ] || dir=$fb6
+  tree_status=0
+  tree_ready "$version" "$dir" >"$logs/firebird$version-tree.log" 2>&1 || tree_status=$?
+  if [ "$tree_status" -eq 3 ]; then
+    tree_skipped+=("$version")
+    echo "=== Firebird $version"
+    tail -n 2 "$logs/firebird$version-tree.log"
+    continue
+  fi
+  step "Firebird $version: the tree" show_status "$logs/firebird$version-tree.log" "$tree_status" || continue
+  tree=$(sed -n "s/^Firebird $version: //p" "$logs/firebird$version-tree.log")
+  if [ "$version" = 5.0 ]; then tree5=$tree; else tree6=$tree; fi
+done
+same_results_as() { # DIR_A DIR_B KIND...
+  local kind
+  for kind in "${@:3}"; do tests/sql/compare.sh "$1/sql-e2e/$kind" "$2/sql-e2e/$kind" || return 1; done
+}
+if [ -n "$tree5" ]; then
+  step "Firebird 5.0: SQL end-to-end, UDF" in_tree "$tree5" tests/sql/run.sh "$fb5" "$fb5/sql/quelvar_udf.sql"
+  step "Firebird 5.0: SQL end-to-end, UDR" in_tree "$tree5" tests/sql/run.sh "$fb5" "$fb5/sql/quelvar_udr.sql"
+  step "Firebird 5.0: SQL results, UDF and UDR byte for byte" tests/sql/compare.sh "$fb5/sql-e2e/quelvar_udf" "$fb5/sql-e2e/quelvar_udr"
+  step "SQL results, Firebird 5.0 and 3.0 byte for byte" same_results_as "$fb5" build/default quelvar_udf quelvar_udr
+  step "Firebird 5.0: UDR declarations and migration" in_tree "$tree5" tests/udr/run.sh "$fb5"
+  step "Firebird 5.0: cs_detect in SQL and the repair walk-through" in_tree "$tree5" tests/udr/detect.sh "$fb5" "$fb5/sql/quelvar_udr.sql"
+  step "Firebird 5.0: server under load, UDF" in_tree "$tree5" tests/load/run.sh "$fb5" "$fb5/sql/quelvar_udf.sql"
+  step "Firebird 5.0: server under load, UDR" in_tree "$tree5" tests/load/run.sh "$fb5" "$fb5/sql/quelvar_udr.sql"
+  step "Firebird 5.0: cmake --install into its tree, called over the network" tests/package/release_tree.sh "$tree5"
+fi
+if [ -n "$tree6" ]; then
+  step "Firebird 6.0 snapshot: SQL end-to-end, UDR" in_tree "$tree6" tests/sql/run.sh "$fb6" "$fb6/sql/quelvar_udr.sql"
+  step "SQL results, Firebird 6.0 snapshot and 3.0 byte for byte, UDR" same_results_as "$fb6" build/default quelvar_udr
+  step "Firebird 6.0 snapshot: UDR declarations, the UDR part" in_tree "$tree6" tests/udr/run.sh "$fb6"
+  step "Firebird 6.0 snapshot: cs_detect in SQL and the repair walk-through" in_tree "$tree6" tests/udr/detect.sh "$fb6" "$fb6/sql/quelvar_udr.sql"
+  step "Firebird 6.0 snapshot: server under load, UDR" in_tree "$tree6" tests/load/run.sh "$fb6" "$fb6/sql/quelvar_udr.sql"
+fi
+[ -z "$tree5" ] || [ -z "$tree6" ] ||
+  step "Firebird 5.0 to 6.0: migrated on 5.0, backed up, restored on 6.0 and used" tests/upgrade/run.sh "$fb5" "$tree5" "$tree6"
+
 step "benchmarks build and a short run" scripts/bench.sh --quick
 ! $fb4_ready || step "Firebird 4.0: benchmarks, a short run" env BENCH_FIREBIRD=4.0 scripts/bench.sh --quick
+[ -z "$tree5" ] || step "Firebird 5.0: benchmarks, a short run" env BENCH_FIREBIRD=5.0 "QUELVAR_FIREBIRD_ROOT=$tree5" scripts/bench.sh --quick
 
 echo
 for failure in "${failures[@]}"; do report_failure "$failure"; done
 ! $fb4_skipped || echo "Firebird 4.0 steps skipped: no Debian 13 root (see $logs/firebird4-root.log)"
+for version in "${tree_skipped[@]}"; do echo "Firebird $version steps skipped: no tree (see $logs/firebird$version-tree.log)"; done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -10,7 +10,10 @@
 #
 #   bench/concurrency/run.sh BUILD_DIR
 #
-# BUILD_DIR is a benchmark build (scripts/bench.sh makes build/bench).
+# BUILD_DIR is a benchmark build (scripts/bench.sh makes build/bench). The
+# figures are also written to concurrency-<engine version>.tsv (expression,
+# connections, million rows a second) in BENCH_RESULTS_DIR (BUILD_DIR/results)
+# for the chart (bench/concurrency/chart.sh).
 # Environment: BENCH_CONCURRENCY_ROWS (300000 rows in each database),
 # BENCH_CONCURRENCY_LEVELS ("1 2 4 8"), BENCH_RUNS (3), BENCH_QUERIES_EACH
 # (2 statements a connection and run).
@@ -87,8 +90,12 @@ done
 
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+firebird_engine_check "$(firebird_server_address "$work/db1.fdb")" remote >&2
 version=$(echo "SELECT rdb\$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb\$database;" |
   isql-fb -q "$(firebird_server_address "$work/db1.fdb")" | awk 'NF == 1 && $1 ~ /^[0-9.]+$/ { print $1 }')
+mkdir -p "${BENCH_RESULTS_DIR:=$build/results}"
+results=$BENCH_RESULTS_DIR/concurrency-$version.tsv
+: >"$results"
 echo "Firebird $version server, SELECT SUM(CHAR_LENGTH(f(txt))) over $rows rows from each connection's"
 echo "own database: million rows a second, all connections together (median of $runs runs)"
 printf '%-22s' expression
@@ -101,6 +108,7 @@ for q in "${!queries[@]}"; do
     rate=$(awk -v s="$(median "$work/runs/$q.$n")" -v n="$n" -v r="$rows" -v e="$each" \
       'BEGIN { printf "%.2f", (s > 0 ? n * r * e / s / 1e6 : 0) }')
     printf ' %7s' "$rate"
+    printf '%s\t%s\t%s\n' "${queries[$q]}" "$n" "$rate" >>"$results"
     [ -n "$first" ] || first=$rate
     last=$rate
   done

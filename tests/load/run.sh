@@ -65,8 +65,12 @@ round() { # NAME
 }
 
 server_answers() {
-  echo "SELECT 'answer ' || CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9)) FROM rdb\$database;" |
-    isql-fb -q "$remote" 2>&1 | grep -q 'answer zlutoucky'
+  local out
+  out=$(echo "SELECT 'answer ' || CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9)) FROM rdb\$database;" |
+    isql-fb -q "$remote" 2>&1)
+  grep -q 'answer zlutoucky' <<<"$out" && return 0
+  echo "$out" >"$work/server_answers.out"
+  return 1
 }
 
 # A root made for embedded use must not reach a server, even one named.
@@ -81,6 +85,7 @@ engine_log=$(firebird_log)
 engine_log_start=$(($({ wc -l <"$engine_log"; } 2>/dev/null || echo 0) + 1))
 remote=$(firebird_server_address "$work/load.fdb")
 firebird_server_start "$work" || fail "the server did not start"
+firebird_engine_check "$remote" remote || fail "the server is not the engine asked for"
 echo "Load test, $kind: Firebird $(firebird_version) server pid $server_pid on 127.0.0.1:$port, $connections connections x $calls calls a round"
 round warm-up
 # A leak grows the server by about the same amount every round; the
@@ -92,7 +97,7 @@ round 2
 rss_2=$(rss_kb)
 round 3
 rss_3=$(rss_kb)
-server_answers || fail "the server no longer answers"
+server_answers || fail "the server no longer answers: $(cat "$work/server_answers.out")"
 embedded_stays_embedded || fail "a root made for embedded use reached the server"
 echo "  an embedded root cannot reach the server"
 echo "  server answers; RSS after rounds 1, 2, 3: $rss_1, $rss_2, $rss_3 kB"

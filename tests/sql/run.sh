@@ -78,7 +78,8 @@ run_truncation() {
 # error, as recorded in missing_module.<script name>.expected (WORK for the
 # work directory, which a UDR error names).
 run_missing_module() {
-  local out=$work/out/missing_module.out expected=$here/missing_module.$kind.expected
+  local out=$work/out/missing_module.out expected
+  expected=$(firebird_expected_file "$here/missing_module.$kind")
   (
     firebird_env_setup "$work/firebird-empty" "$work/empty-modules" "$work/empty-modules" &&
       new_database "$work/missing.fdb" || exit 1
@@ -99,16 +100,10 @@ run_missing_module() {
 # server that another provider might have reached.
 run_engine_check() {
   local out=$work/out/engine.out
-  isql -i /dev/stdin "$database" >"$out" 2>&1 <<'SQL'
-SET LIST ON;
-SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') AS engine,
-       COALESCE(mon$remote_protocol, 'embedded') AS protocol
-FROM mon$attachments WHERE mon$attachment_id = CURRENT_CONNECTION;
-SQL
-  if grep -q "^ENGINE  *$(firebird_version | sed 's/\./\\./')\." "$out" && grep -q '^PROTOCOL  *embedded$' "$out"; then
-    report "embedded Firebird $(sed -n 's/^ENGINE  *//p' "$out")" ok
+  if firebird_engine_check "$database" embedded >"$out" 2>&1; then
+    report "embedded $(sed -n 's/^engine: \(Firebird [^ ]*\).*/\1/p' "$out")" ok
   else
-    report "embedded Firebird $(firebird_version)" fail "$out"
+    report "embedded Firebird $(firebird_expected_engine)" fail "$out"
   fi
 }
 

@@ -34,7 +34,7 @@ cases() {
 
 refused() {
   new_database "$work/refused.fdb" &&
-    diff -u "$here/detect_refused.expected" <(isql -ch NONE -i "$here/detect_refused.sql" "$work/refused.fdb" 2>&1 | tidy)
+    diff -u "$(firebird_expected_file "$here/detect_refused")" <(isql -ch NONE -i "$here/detect_refused.sql" "$work/refused.fdb" 2>&1 | tidy)
 }
 
 walkthrough() { "$here/detect_walkthrough.sh" "$work/walkthrough" "$declaration"; }
@@ -43,6 +43,7 @@ echo "cs_detect in SQL, declared by $declaration"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
 check cases cases
+check engine firebird_engine_check "$work/cases.fdb" embedded
 check refused refused
 check walkthrough walkthrough
 echo "$passed passed, $failed failed"

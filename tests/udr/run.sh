@@ -52,6 +52,14 @@ udr_length=$(sed -n 's/^CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\1/p' "$
 source "$root/scripts/firebird-env.sh"
 
 source "$root/tests/support/checks.sh"
+# Any legacy UDF call crashes the 6.0 snapshot's engine, so there only the
+# checks that make none run.
+legacy_check() { # NAME COMMAND...: a check that calls legacy UDFs
+  if firebird_runs_legacy_udfs; then check "$@"; else echo "  skip  $1: legacy UDFs are not run on Firebird $(firebird_version)"; fi
+}
+engine_check() {
+  new_database "$work/engine.fdb" && firebird_engine_check "$work/engine.fdb" embedded
+}
 
 isql() { isql-fb -q -ch NONE "$@"; }
 in_root() { # ROOT COMMAND...: runs COMMAND with that private Firebird root
@@ -107,8 +115,8 @@ migration_refused() {
 tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
 refused_declarations() {
   new_database "$work/refused-shapes.fdb" "$build/sql/quelvar_udr.sql" &&
-    diff -u "$here/refused_shapes.expected" <(isql -i "$here/refused_shapes.sql" "$work/refused-shapes.fdb" 2>&1 | tidy) &&
-    diff -u "$here/refused.expected" <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 | tidy)
+    diff -u "$(firebird_expected_file "$here/refused_shapes")" <(isql -i "$here/refused_shapes.sql" "$work/refused-shapes.fdb" 2>&1 | tidy) &&
+    diff -u "$(firebird_expected_file "$here/refused")" <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 | tidy)
 }
 
 guarded() { isql -i "$here/guarded_snapshot.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
@@ -266,34 +274,34 @@ setup() {
     firebird_env_setup "$work/legacy-only" "$modules"
 }
 check setup setup
+check engine in_root udr-only engine_check
 check refused_declarations in_root udr-only refused_declarations
-check legacy_database in_root both legacy_database "$work/legacy.fdb"
-check migration_refused in_root legacy-only migration_refused
-cp "$work/legacy.fdb" "$work/migrated.fdb"
-check migration in_root both migrate "$work/migrated.fdb"
-check same_declarations_as_script in_root udr-only same_declarations_as_script "$work/migrated.fdb"
-check backup_and_restore in_root udr-only backup_and_restore "$work/migrated.fdb"
-check dependents_call_udr in_root udr-only insert_and_find "$work/migrated.fdb"
+legacy_check legacy_database in_root both legacy_database "$work/legacy.fdb"
+legacy_check migration_refused in_root legacy-only migration_refused
+[ ! -f "$work/legacy.fdb" ] || cp "$work/legacy.fdb" "$work/migrated.fdb"
+legacy_check migration in_root both migrate "$work/migrated.fdb"
+legacy_check same_declarations_as_script in_root udr-only same_declarations_as_script "$work/migrated.fdb"
+legacy_check backup_and_restore in_root udr-only backup_and_restore "$work/migrated.fdb"
+legacy_check dependents_call_udr in_root udr-only insert_and_find "$work/migrated.fdb"
 check drop_script in_root udr-only drop_script
 for dialect in 1 3; do
-  for set in udf udr; do
-    check "drop_refused_${set}_dialect_$dialect" in_root both drop_refused "$dialect" "$set"
-    check "drop_all_${set}_dialect_$dialect" in_root both drop_all "$dialect" "$set"
-  done
+  legacy_check "drop_refused_udf_dialect_$dialect" in_root both drop_refused "$dialect" udf
+  legacy_check "drop_all_udf_dialect_$dialect" in_root both drop_all "$dialect" udf
+  check "drop_refused_udr_dialect_$dialect" in_root both drop_refused "$dialect" udr
+  check "drop_all_udr_dialect_$dialect" in_root both drop_all "$dialect" udr
 done
 check drop_refused_at_commit in_root both drop_refused_at_commit
-check module_declarations in_root both module_declarations
-check guarded_database in_root both guarded_database "$work/guarded.fdb"
-check refused_long_value in_root both refused_long_value
-check refused_changed_key in_root both refused_changed_key
-check refused_changed_package_key in_root both refused_changed_package_key
-check guarded_migration in_root both guarded_migration
-check guarded_restore in_root udr-only guarded_restore
-check udf_access in_root both udf_access
+legacy_check module_declarations in_root both module_declarations
+legacy_check guarded_database in_root both guarded_database "$work/guarded.fdb"
+legacy_check refused_long_value in_root both refused_long_value
+legacy_check refused_changed_key in_root both refused_changed_key
+legacy_check refused_changed_package_key in_root both refused_changed_package_key
+legacy_check guarded_migration in_root both guarded_migration
+legacy_check guarded_restore in_root udr-only guarded_restore
+legacy_check udf_access in_root both udf_access
 # In a server of its own, killed at the end (see the script).
-for set in udr udf; do
-  check "missing_module_$set" "$here/missing_module.sh" "$build" "$work/missing-$set" "$set"
-done
+check missing_module_udr "$here/missing_module.sh" "$build" "$work/missing-udr" udr
+legacy_check missing_module_udf "$here/missing_module.sh" "$build" "$work/missing-udf" udf
 # shellcheck source=tests/udr/migration_cases.sh
 source "$here/migration_cases.sh" && migration_cases
 echo "$passed passed, $failed failed"
