@@ -19,7 +19,7 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 source "$root/tests/support/checks.sh"
 
 # The results are the engine's own only if that run says which engine ran.
-engine_version() { sed -n 's/^ENGINE  *//p' "$engine_run/out/engine.out" 2>/dev/null; }
+engine_version() { sed -n 's/^engine: Firebird \([^ ]*\) (embedded).*/\1/p' "$engine_run/out/engine.out" 2>/dev/null; }
 engine_results() {
   [ -s "$engine_run/results.txt" ] || { echo "no $engine_run/results.txt: run tests/sql/run.sh first"; return 1; }
   grep -q '^3\.0\.' <<<"$(engine_version)" || { echo "the results are not from Firebird 3.0: '$(engine_version)'"; return 1; }

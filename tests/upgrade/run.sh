@@ -12,7 +12,7 @@
 # And a backup made without the migration: 6.0's gbak fails restoring it
 # (the snapshot's gbak crashes building an index over the legacy functions,
 # unmigrated.log), and the README's recovery brings the database back:
-# the migration, each index made active, gfix -online, then the same results.
+# the migration (which rebuilds the inactive indexes), gfix -online, then the same results.
 #
 #   tests/upgrade/run.sh BUILD_DIR TREE_5_0 TREE_6_0
 set -uo pipefail
@@ -109,10 +109,9 @@ unmigrated_restore_fails() {
 
 recovered_on_6() {
   local db=$work/unmigrated.fdb index
+  # The migration itself rebuilds the indexes the failed restore left inactive.
   isql -b -i "$build/sql/quelvar_udf_to_udr.sql" "$db" || return 1
-  for index in doc_body doc_title doc_code; do
-    echo "ALTER INDEX $index ACTIVE; COMMIT;" | isql -b "$db" || return 1
-  done
+  ! isql -b -i "$here/state.sql" "$db" | tidy | grep '^INACTIVE *[1-9]' || return 1
   gfix -online "$db" &&
     isql -b -i "$here/state.sql" "$db" | tidy | tee "$work/recovered.state" &&
     grep -q '^SHUTDOWN_MODE *0$' "$work/recovered.state" && ! grep -q '^INACTIVE *[1-9]' "$work/recovered.state" &&
