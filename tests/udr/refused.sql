@@ -1,7 +1,8 @@
 /*
  * After refused_shapes.sql: only the shapes that fit are declared, the one
  * altered keeps its first declaration, and the attachment goes on. In a
- * transaction of its own a refusal comes at COMMIT, again at each COMMIT
+ * transaction of its own a refusal comes at COMMIT (on Firebird 6.0 at the
+ * statement already), again at each COMMIT
  * (the transaction stays open), and ROLLBACK leaves nothing behind.
  */
 SET HEADING OFF;

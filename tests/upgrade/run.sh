@@ -108,7 +108,7 @@ unmigrated_restore_fails() {
 }
 
 recovered_on_6() {
-  local db=$work/unmigrated.fdb index
+  local db=$work/unmigrated.fdb
   # The migration itself rebuilds the indexes the failed restore left inactive.
   isql -b -i "$build/sql/quelvar_udf_to_udr.sql" "$db" || return 1
   ! isql -b -i "$here/state.sql" "$db" | tidy | grep '^INACTIVE *[1-9]' || return 1
