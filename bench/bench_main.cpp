@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the routine and call benchmarks, then prints each subject against its
 // baselines and the targets the module is held to.
 #include <benchmark/benchmark.h>

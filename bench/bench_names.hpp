@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names of the measured subjects, shared by the benchmarks and the summary
 // that sets them against their baselines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one call of an entry point of the built module on a 40-byte string,
 // against the least the frame allows: find the length, one block of
 // length + 1, a copy, and the free that the engine does afterwards.

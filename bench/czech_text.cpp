@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "czech_text.hpp"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deterministic Czech text in Windows-1250 for the benchmarks: words from a
 // fixed list picked by a fixed-seed generator, so every run measures the same
 // bytes on every machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test-only module whose functions return a copy of their string, declared
 // to the engine exactly like quelvar_udf's: what any such function must pay
 // for the engine's call, its allocation and the copy. The code arguments are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the letter routines on Czech text, beside what bounds them:
 // memcpy (the limit), glibc iconv (what a user would reach for) and the plain
 // 32-column search (what the 256-byte maps replace).

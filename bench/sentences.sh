@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the SQL benchmarks: the table they time, t (txt VARCHAR(100)
 # CHARACTER SET WIN1250), filled with numbered Czech sentences.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times SELECT SUM(CHAR_LENGTH(f(txt))) over a table of Czech text in an
 // embedded Firebird database, for each expression of a query list, several
 // runs interleaved; prints medians and the cost per row beyond the bare column.

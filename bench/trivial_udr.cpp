@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bench-only UDR module, never installed: functions declared exactly like
 // quelvar_udr's that give back their text as it came. What any UDR of that
 // declaration pays for the engine's call and its messages, the floor that

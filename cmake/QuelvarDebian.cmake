@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What a Debian package has beyond the install rules: a version of its own
 # per Debian release (one apt repository holds the packages of several), the
 # machine-readable copyright and the changelog. Only

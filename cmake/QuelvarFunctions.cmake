@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The functions of both modules, named once: NAME:CODES, CODES the number of
 # code arguments after the text. The seven are in the legacy module's export
 # order, which is also its DLL's ordinal order (1 to 7) and must never

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules: each module into the directory the installed Firebird loads
 # it from, the SQL scripts into share/quelvar_udf. Every directory is a cache
 # variable; the defaults come from the Firebird found on this machine.

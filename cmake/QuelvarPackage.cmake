@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A Debian package of the two modules and the SQL scripts (CPack DEB), for
 # the Firebird version the build found. It installs files only: UdfAccess in
 # firebird.conf stays the DBA's decision, which README.Debian explains.

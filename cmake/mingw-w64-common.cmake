@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared part of the mingw-w64 toolchain files: QUELVAR_MINGW_TRIPLET names the target.
 # The win32 thread model needs no winpthread DLL beside the module.
 set(CMAKE_C_COMPILER ${QUELVAR_MINGW_TRIPLET}-gcc-win32)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Benchmarks: the letter routines against memcpy, iconv and the plain column
 # search; the entry points per call against malloc + copy + free; the
 # functions of both modules in SQL in embedded Firebird, per row, against the

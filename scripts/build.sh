@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds one flavour of the project under build/FLAVOUR.
 # Usage: build.sh [default|asan|tsan|portable]   Prints the build directory last.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tree's style checks (scripts/test.sh runs both):
 #   check-style.sh clang-format   every tracked C++ file as .clang-format lays it out
 #   check-style.sh shellcheck     every tracked shell script shellcheck-clean; a file

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cached minimal Debian roots, for running the tests against another Debian
 # release's packages (say Firebird 4.0 from Debian 13) on this machine.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Shows the functions at work in a real, embedded Firebird: installs what is
 # missing, builds both modules, declares the UDR module (the one to use) in a
 # new database under build/demo, prints what each function makes of Czech

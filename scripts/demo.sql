@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The demo's database content and its table, run by scripts/demo.sh after
  * sql/quelvar_udf.sql, over a UTF8 connection. The engine itself turns the

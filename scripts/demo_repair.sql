@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The demo's repair of a mixed table, run by scripts/demo.sh after
  * sql/quelvar_udr.sql, over a UTF8 connection: a column meant for

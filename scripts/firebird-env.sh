@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
 # A private Firebird root, so that the engine loads our module without any
 # change to /etc. Works with Debian's Firebird 3.0 (Debian 12) and 4.0
 # (Debian 13): the one installed, or QUELVAR_FIREBIRD_VERSION=3.0|4.0 where

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
 # A Firebird server of its own, for a test or a benchmark: Debian's server
 # binary (3.0 or 4.0, as firebird-env.sh picks, or a release tree's
 # bin/firebird under QUELVAR_FIREBIRD_ROOT) from a private root, on a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A Firebird tree in the release layout for the tests, unpacked from one of
 # the tarballs kept beside the clone (never committed to it):
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Firebird 4.0 from Debian 13, for the tests and benchmarks of modules built
 # here on Debian 12: a cached Debian 13 root (scripts/debian-root.sh) with
 # Debian's Firebird 4.0 packages, and the suites run inside it.

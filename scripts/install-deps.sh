@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, with apt-get, the Debian 12 packages a group of jobs needs, when
 # any is missing. Usage: install-deps.sh GROUP...   (build, test, fuzz, ...)
 set -euo pipefail

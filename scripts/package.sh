@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the packages from a clean tree; installs what is missing first.
 #
 #   scripts/package.sh deb       both Debian packages below

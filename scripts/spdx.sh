@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The licence line in every tracked source file, in that file's comment syntax.
 #
 #   scripts/spdx.sh           adds "SPDX-License-Identifier: MIT" where it is missing

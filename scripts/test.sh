@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every test of the project: installs what is missing, builds each
 # flavour and runs its suites. Ends with a line "N passed, N failed".
 set -uo pipefail
@@ -55,6 +56,7 @@ ctest_in() {
 
 step "clang-format of the C++ sources" scripts/check-style.sh clang-format
 step "shellcheck of the shell scripts" scripts/check-style.sh shellcheck
+step "every source file has its licence line" scripts/spdx.sh --check
 step "unit tests" ctest_in default -L '^unit$'
 step "unit tests, ASan+UBSan" ctest_in asan -L '^unit$'
 step "threaded tests, TSan" ctest_in tsan -L threads

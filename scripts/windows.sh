@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds quelvar_udf.dll and quelvar_udr.dll for 64-bit and 32-bit
 # Windows with mingw-w64 (build/win64, build/win32) and runs their tests: the
 # PE tables read from Linux, and the test programs of each bitness (the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * quelvar_udf: Czech text in single-byte encodings, as external functions.
  *

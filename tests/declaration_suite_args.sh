@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The arguments of a suite that runs against a declaration script, sourced
 # with them: BUILD_DIR DECLARATION_SCRIPT. Sets build, declaration, kind (the
 # script's name), modules (the UDF directory, QUELVAR_MODULE_DIR overrides)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws, from the concurrency benchmark's own results, million rows a second
 # against connections for UPPER, the UDR cs_out and the legacy cs_out, one
 # panel per engine measured, into a PNG (gnuplot, cairo).

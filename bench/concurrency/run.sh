@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Rows per second of one aggregate query on a real Firebird server from 1, 2,
 # 4 and 8 connections at once, each connection reading a database of its own:
 # SELECT SUM(CHAR_LENGTH(f(txt))) for the bare column, UPPER, cs_out of both

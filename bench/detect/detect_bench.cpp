@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cs_detect's own cost per value, outside the engine: a sentence of about 45
 // bytes in each code, ASCII text, and a value of the declared length.
 #include <benchmark/benchmark.h>

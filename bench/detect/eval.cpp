@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Evaluation of cs_detect on the fortunes of fortunes-cs held out of its
 // model, beside uchardet on the encodings uchardet knows.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # cs_detect's benchmarks:
 # - its evaluation against uchardet on the fortunes held out of its model
 #   (detect_eval, see eval.cpp);

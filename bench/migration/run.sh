@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The migration's cost (quelvar_udf_to_udr.sql), embedded, by wall time:
 # - on schemas of growing size, each like an application's: tables with
 #   text columns, a computed column and an expression index over the

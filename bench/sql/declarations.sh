@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes one script that declares, side by side in one database, everything
 # the SQL benchmarks time: quelvar_udf's seven functions, quelvar_udr's
 # seven renamed udr_cs_*, and the bench-only identity UDFs and trivial UDRs,

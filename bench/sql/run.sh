@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Per-row cost of the functions in embedded Firebird: quelvar_udf's seven
 # against the identity UDF of their shape, quelvar_udr's seven against the
 # trivial UDR of theirs, beside the bare column and UPPER, all in one

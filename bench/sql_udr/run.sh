@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Per-row cost of the seven functions in embedded Firebird, the UDR module
 # against the legacy module and the engine's own UPPER:
 # SELECT SUM(CHAR_LENGTH(f(txt))) over a table of Czech sentences in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module itself: its entry points live in quelvar_z and its export list
 // beside this file. Loading and unloading set up and release nothing.
 #include "entry_points.hpp"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows side of the module: Firebird's ib_util.dll to import from, the
 # export list in .def form, the version record, and a DLL that needs no
 # runtime DLL of the compiler beside it.

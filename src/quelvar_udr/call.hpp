@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One call of one of the seven functions, from the engine's input message to
 // its output message: what every UDR block of functions.cpp runs, apart from
 // the engine so that the fuzzer runs it too.

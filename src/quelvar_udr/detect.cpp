@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cs_detect as a UDR of the module quelvar_udr: the code under which a value
 // most plausibly reads as Czech text. NULL gives NULL. quelvar_udr.sql
 // (from sql/quelvar_udr.sql.in) declares it:

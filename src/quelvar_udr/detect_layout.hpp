@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cs_detect's messages: (text VARCHAR(n) CHARACTER SET NONE) RETURNS
 // INTEGER, read once from its declaration. Apart from the UDR block in
 // detect.cpp, so that the fuzzer runs it too.

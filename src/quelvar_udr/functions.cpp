@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven functions as UDRs of the module quelvar_udr, declared by
 // quelvar_udr.sql (from sql/quelvar_udr.sql.in, with the text length the
 // build sets). Each block only reads the engine's messages and hands the

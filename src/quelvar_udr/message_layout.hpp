@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the engine puts a function's arguments and its result, read once
 // from the function's declaration. The functions work in the declared layout
 // itself, so the engine hands the bytes over without a conversion of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a 256-byte map over a buffer: the inner loop of every routine.
 // A portable loop everywhere, and on x86-64 with AVX2 a vector loop that
 // gives the same bytes; the choice is made per call from the CPU's flags.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Upper-casing of Windows-1250 as CharUpperBuffA does it where the ANSI code
 // page is 1250: each lower-case letter to the capital of the same letter when
 // the code page has one; every other byte unchanged.

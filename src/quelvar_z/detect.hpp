@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which encoding a value of Czech text is in: the code under which its bytes,
 // read through the letter table, look most like Czech. Knows nothing of the
 // engine.

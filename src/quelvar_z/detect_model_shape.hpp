@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form of the generated model: what its integers are and how the
 // detector reads them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a byte reads as under each encoding cs_detect weighs, as a symbol of
 // the Czech letter model: a separator, an ASCII letter, one of the 32 Czech
 // letters with diacritics, or a high byte that is no Czech letter there.

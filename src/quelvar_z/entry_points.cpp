@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The legacy frame: normalise the codes that are normalised, NULL in gives
 // NULL out, then one block of length + 1 from ib_util_malloc. The result is
 // written straight into that block, so a call holds no working memory of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven functions the engine calls. Each takes NUL-terminated bytes and
 // codes by address and answers with a block from ib_util_malloc, or NULL.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's upper-casing by its single-byte ANSI code page: CharUpperBuffA
 // on Windows, a stand-in with Windows-1250 rules elsewhere.
 #pragma once

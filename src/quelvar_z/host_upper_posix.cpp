@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No ANSI code page here: behave as CharUpperBuffA on a Windows-1250 host.
 // A fixed table, not the C locale, so neither setlocale nor the environment
 // of the server process can change the result.

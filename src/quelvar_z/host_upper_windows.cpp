@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's own upper-casing: user32's CharUpperBuffA, by the ANSI code page
 // of the server process. Callers never pass an empty buffer.
 #define WIN32_LEAN_AND_MEAN

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 256-byte lookup maps computed at compile time from the letter table, so a
 // byte costs one load instead of a 32-column search.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one table of Czech letters, the code-to-row mapping and the plain
 // column searches that every faster lookup is derived from.
 #pragma once

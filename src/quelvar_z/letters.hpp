@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Letter conversion: transcoding between table rows and upper-casing, by the
 // letter table or by the host's code page. Knows nothing of the engine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sql_functions.hpp"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven SQL functions, described once: what each does to its text, in
 // which rows, and which of its codes it normalises. The legacy entry points
 // and the UDR blocks only turn their engine's argument forms into a call of

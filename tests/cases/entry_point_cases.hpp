@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls of the seven entry points with the bytes they must give, shared by
 // every test program that loads the module (Linux and Windows alike).
 // Bytes are written as hex pairs; codes not used by a function are ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte strings written as hex pairs ("9E 6C 75"), for readable case tables.
 #pragma once
 

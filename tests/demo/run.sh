@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs scripts/demo.sh, the README's first command, and checks what it shows:
 # the UDR module declared, the legacy module's call allowed by UdfAccess and
 # refused with UdfAccess = None, and the mixed table repaired row by row with

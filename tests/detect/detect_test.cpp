@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The committed model is what the generator counts from the corpus now,
 # byte for byte.
 # Usage: model_regenerates.sh GENERATOR FORTUNE_DIR COMMITTED_MODEL WORK_FILE

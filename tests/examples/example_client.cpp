@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs one statement as an application would: a connection with a given
 // character set, text parameters bound to the types the server describes,
 // and every column of the first row printed as the bytes the client gets.

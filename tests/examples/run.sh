@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's SQL examples, each exactly as the README writes it, run
 # through a client library over the network on the connection character set
 # the README gives it, checking what the application receives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes through cs_detect, in a block of their exact
 // size, so that a read past the value's end is caught. The answer is one of
 // the six candidate codes, the same on a second call, and 4 wherever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: random strings and codes through the seven entry points,
 // each answer checked against the column-search model: bytes, length, NUL,
 // the exact block size, the input left alone and which codes get 8 stored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the UDR module's call of one of the seven or of
 // cs_detect, from the engine's input message to its output message
 // (src/quelvar_udr/call.*, detect_layout.*), under declarations of any shape. The messages are laid out as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target once on each file of the given directories, so the
 // committed seeds are checked by any compiler, without libFuzzer.
 #include <cstdint>

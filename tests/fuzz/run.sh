@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzzers (clang, libFuzzer, ASan+UBSan) into build/fuzz from the
 # project's own CMake targets and runs each, side by side, for SECONDS on a
 # copy of its committed seeds: the legacy entry points, cs_detect, and the

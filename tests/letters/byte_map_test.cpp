@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two loops that run a byte map, each held to the map itself on every
 // length up to a few blocks, at every misalignment, in place and not, and
 // never writing outside the n bytes. The vector loop works in blocks with an

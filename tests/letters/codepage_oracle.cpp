@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codepage_oracle.hpp"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the platform itself says about the code pages: glibc iconv, its
 // transliteration to ASCII, and Debian's recode for the Kamenický page,
 // which iconv lacks. The tests

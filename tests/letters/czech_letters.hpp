@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 32 letters of the table's columns as Unicode characters, so that a test
 // can ask a code page for a letter's byte without looking at the table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every entry of the compile-time maps, and every byte through the string
 // routines, against the plain column search of the model.
 #include <gtest/gtest.h>

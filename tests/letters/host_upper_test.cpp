@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host route stand-in against Unicode upper-casing of Windows-1250 as
 // glibc does it, and its independence of the process locale.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the rules add up to: round trips through other rows, and upper-casing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many connections at once to a Firebird server, each calling the seven
 // functions thousands of times on text of its own and checking every result
 // against the shared table of calls and expected bytes.

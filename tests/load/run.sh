@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The module under load in a real Firebird server: starts Debian's firebird
 # (3.0 or 4.0, as scripts/firebird-env.sh picks) on 127.0.0.1 from a private root (its own port, security database and a
 # SYSDBA password made for this run), runs rounds of many concurrent

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # shellcheck disable=SC2317  # the checks below are called through check()
 # Checks the Windows zip (scripts/package.sh windows): exactly the files it
 # should hold, 64-bit DLLs in x64/ and 32-bit ones in x86/: the legacy

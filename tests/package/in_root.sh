@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The part of tests/package/run.sh that runs inside the throwaway root, as
 # root, in the source tree: METHOD BUILD_DIR PORT. QUELVAR_FIREBIRD_VERSION
 # is the root's Firebird: 3.0 (Debian 12, the default) or 4.0 (Debian 13).

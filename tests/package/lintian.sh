@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # lintian on the Debian packages, each with its own release's lintian:
 # Debian 12's here, Debian 13's in the root the Debian 13 package is built in
 # (scripts/package.sh deb13-root). Fails on any error or warning that no

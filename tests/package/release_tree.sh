@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # cmake --install into a Firebird tree in the release layout (what Firebird's
 # installer puts in /opt/firebird), the way the README tells a DBA, then
 # against the server of that tree, run from the tree with its own

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the modules into a throwaway Debian 12 root with the real
 # firebird3.0-server (no service started), the way the README tells a DBA
 # (deb13: the Debian 13 package into a Debian 13 root with firebird4.0-server),

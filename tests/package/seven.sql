@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Each of the seven functions once, on žluťoučký kůň in Windows-1250
    (9E 6C 75 9D 6F 75 E8 6B FD 20 6B F9 F2). */
 SET HEADING OFF;

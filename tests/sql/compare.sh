@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Compares two runs of tests/sql/run.sh byte for byte: every function's
 # result for every code on every byte, as each run wrote it.
 #   tests/sql/compare.sh RESULTS_A RESULTS_B   (results.txt files or their directories)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Prints SQL that fills oracle_letter(code, col, b): the byte of each of the
 # 32 Czech letters in each encoding code, worked out from the code pages of
 # iconv and recode rather than taken from the module. The few places where

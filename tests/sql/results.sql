@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Every call's result on the bytes 01..FF, and on text holding 0x00 bytes
  * (first, in the middle, last, and a CHAR(n) padded with them), one line

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The SQL end-to-end suite: the real engine, embedded, loads the module
 # through a declaration script and every case checks the bytes SQL gets back.
 #

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * What the SQL cases share: the values they loop over, an expectation for
  * every function worked out from outside sources, and one dispatcher that

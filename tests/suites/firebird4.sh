@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Firebird 4.0 suites: the Debian 12 build's modules in a Debian 13 root
 # with Debian's Firebird 4.0 (scripts/firebird4.sh), work files in
 # build/firebird4 so that the results compare with the 3.0 runs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Firebird 5.0 and 6.0 suites: the Debian 12 build's modules, staged into
 # build/firebird5 or build/firebird6, run natively against a release-layout
 # tree (scripts/firebird-tree.sh: QUELVAR_FIREBIRD_ROOT, or unpacked from

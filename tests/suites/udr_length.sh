@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The UDR scripts take their one text length from the build: a build with
 # another one declares it alike, and the migration's checks go by it.
 # Usage: udr_length.sh LENGTH

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds one flavour (scripts/build.sh) and runs its unit tests.
 # Usage: unit_flavour.sh FLAVOUR CTEST_ARGUMENTS...
 set -euo pipefail

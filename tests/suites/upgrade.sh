@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The 5.0 to 6.0 upgrade (tests/upgrade/run.sh) on the trees the two prepare
 # steps of tests/suites/firebird_tree.sh found; skipped (77) without both.
 # Usage: upgrade.sh FB5_BUILD_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A module loaded into the server is linked with full RELRO (-z now): its
 # GOT is bound at load time and then read-only for the life of the process.
 set -uo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the suites: check NAME COMMAND... runs COMMAND with its output
 # in $work/NAME.log, prints "ok" or "FAIL" and, on failure, the log's first
 # lines; counts in passed and failed. The suite sets work first.

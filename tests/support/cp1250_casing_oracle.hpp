@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What upper-casing by the Windows-1250 code page should give, worked out
 // without any table of ours: iconv decodes the byte, the C library's Unicode
 // casing upper-cases it, iconv encodes it back. A capital that is not one

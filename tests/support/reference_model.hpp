@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A model of the seven functions written straight from their rules: a plain
 // search of the letter table's columns for every byte, no derived maps.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The UDR module must export the engine's one entry point and nothing else,
 # and need no Firebird library: it reaches the engine only through the
 # interfaces the entry point is handed.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A database that uses the seven functions the ways applications do: a
  * computed column, an expression index, a view, a selectable procedure, a

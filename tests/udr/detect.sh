@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # cs_detect in embedded Firebird, declared by a declaration script:
 # - its answers in SQL (detect_cases.expected), also on columns the engine
 #   itself transliterated into WIN1250, DOS852 and ISO8859_2;

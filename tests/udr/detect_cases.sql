@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * cs_detect in SQL, run under SET NAMES UTF8 after quelvar_udr.sql; the
  * output is compared with detect_cases.expected.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * cs_detect on a value longer than the declared length: the statement fails
  * through the engine's status, and the transaction and the attachment go

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the repair walk-through of the README as written, on a table of
 # Czech names stored in all six codes, in embedded Firebird (the private root
 # must be set up, see tests/udr/detect.sh):

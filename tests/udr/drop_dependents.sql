@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * One object of each kind that can use the seven functions, each through a
  * function of its own where there are enough, for the drop scripts to name.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* How the database declares the seven functions, without the names of the
    domains the engine made up for their arguments. */
 SET HEADING OFF;

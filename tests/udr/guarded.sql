@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A database the migration must refuse until it is fixed, run after the
  * legacy declarations: an index reading long text through the functions

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* What guarded.sql's indexes find, each lookup through its index. */
 SET HEADING OFF;
 SET PLAN ON;

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # work, build, udr_length, modules and udr_modules are run.sh's
 # Sourced by tests/udr/run.sh: the migration on the schemas that reach the
 # functions in other ways, each a small database of its own, at the engine

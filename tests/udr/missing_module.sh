@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A module gone from under a database that declares its functions (the
 # package removed, or the database moved to a server without it), in a
 # Firebird server of this test's own: a private root on a free port, loading

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * After refused_shapes.sql: only the shapes that fit are declared, the one
  * altered keeps its first declaration, and the attachment goes on. In a

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Declarations the functions cannot serve. The engine sets a function up
  * when the transaction that creates or alters it commits (under isql's

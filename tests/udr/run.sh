@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The UDR module in embedded Firebird, beyond the shared SQL suite:
 # - declarations of a shape the module cannot serve are refused through the
 #   engine's status as they are created (CREATE, ALTER, CREATE OR ALTER,

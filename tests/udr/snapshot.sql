@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* What the dependent objects of dependents.sql give, bytes as hex. */
 SET LIST ON;
 SELECT id, CAST(plain_name AS VARCHAR(40) CHARACTER SET OCTETS) plain_name,

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The UDR module declared as a legacy UDF by its plugin entry point: the
  * engine must not find it where legacy UDFs load from, and goes on.

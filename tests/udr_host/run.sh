@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The test host (udr_host) against the real engine's results: the host run
 # on a UDR module must print, byte for byte, the results.txt that the SQL
 # end-to-end suite wrote from the engine (tests/sql/run.sh with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command and compares what it prints with a file, byte for byte.
 #   same_output.sh EXPECTED COMMAND...
 set -uo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's side of the UDR plugin interface, for testing a built module
 // (libquelvar_udr.so, quelvar_udr.dll) where no Firebird server runs. It
 // loads the module, calls firebird_udr_plugin with a master and a plugin

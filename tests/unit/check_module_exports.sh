@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The module must export the seven entry points and nothing else, and must
 # record libib_util as needed: without it the server dies at the first call
 # with "undefined symbol: ib_util_malloc".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test program's own ib_util_malloc, exported from the executable so that
 // the module binds to it ahead of libib_util's: it records each request of
 // the calling thread and can be told to fail.

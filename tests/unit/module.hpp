@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built quelvar_udf.so, loaded with dlopen and called through the seven
 // names it exports, as the engine does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many threads calling every entry point at once must get what one thread
 // calling them one after another gets.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built module, called through its exports, against the shared call
 // table and the reference model.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A database as a 5.0 server has it before the move to 6.0, run after the
  * legacy declarations: expression indexes over the functions (one unique),

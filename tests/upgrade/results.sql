@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * What the database answers, to compare byte for byte before and after the
  * move: every row's values through the functions, and for each index the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The move of a database from Firebird 5.0 to 6.0, as the README tells a DBA:
 # a database made on 5.0 with the legacy declarations and expression indexes
 # over them (legacy.sql) is migrated to the UDR on 5.0 with this build's

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * An expression index over one function, and a condition on another with
  * the same argument: the optimizer must not take the index for it. Run

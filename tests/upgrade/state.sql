@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The database's state: online, every index active, the seven functions' engine. */
 SET LIST ON;
 SELECT mon$shutdown_mode AS shutdown_mode FROM mon$database;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reads quelvar_udf.dll's PE tables from Linux, as the engine's loader and
 # Windows' file properties would see them: the export table (the seven
 # names, ordinals 1 to 7 in export order, nothing else), the import table

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reads quelvar_udr.dll's PE tables from Linux, as the engine's loader and
 # Windows' file properties would see them: the export table (the UDR
 # entry point firebird_udr_plugin by its plain name, nothing else), the

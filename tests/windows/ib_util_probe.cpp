@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in ib_util.dll. One test thread at a time, so plain counters do.
 #include "ib_util_probe.hpp"
 

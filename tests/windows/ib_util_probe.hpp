@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test stand-in for Firebird's ib_util.dll: ib_util_malloc as the module
 // imports it, plus probes through which a test sees what was asked for and
 // can make the allocation fail.

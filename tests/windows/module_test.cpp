@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quelvar_udf.dll as the engine sees it on Windows: loaded with LoadLibrary,
 // its entry points found by name and by ordinal, called through the shared
 // table of cases, and its version record read back. Also holds the Linux

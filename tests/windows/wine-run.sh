@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a Windows program under wine: headless, in the prefix WINEPREFIX, with
 # no Mono or Gecko download and no desktop files. wine takes the ANSI code
 # page from the name of the Unix locale (the prefix's registry does not set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detect_corpus.hpp"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Czech sentences from Debian's fortunes-cs, in Windows-1250: the text the
 // detector's model is counted from at build time, and the text it is
 // evaluated and tested on. A fortune goes to one side or the other by a hash

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The bytes 01 to FF in one string through every function with every code
  * worth trying (1 to 8, the edges, SQL NULL), against the expectation built

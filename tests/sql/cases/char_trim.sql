@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A CHAR longer than the declaration (CHAR(32767), the longest) passes when
  * its value, less the trailing blanks, fits the declared length: the engine

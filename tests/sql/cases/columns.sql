@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Text held in WIN1250, DOS852 and ISO8859_2 columns, put there by the
  * engine's own transliteration from UTF-8, through every function; and the

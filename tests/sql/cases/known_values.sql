@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Hand-checked calls written as SQL users write them, literals in, bytes out.
  * žluťoučký in Windows-1250 is 9E 6C 75 9D 6F 75 E8 6B FD.

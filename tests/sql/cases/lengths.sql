@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Values of the full declared length (declared_length: 32765 bytes, the
  * longest VARCHAR, for the legacy script) come back whole, inside the engine

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Arguments the engine or the modules change before a function works on
  * them. A NUL byte ends the text in both modules (a legacy CSTRING argument

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Text that holds 0x00 bytes: first, in the middle, last, and an OCTETS
  * CHAR(n) column, which the engine pads with 0x00. The legacy module reads

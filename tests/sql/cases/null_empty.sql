@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * NULL gives NULL and '' gives '' (not NULL) for every function with every
  * code worth trying, through parameters and straight from a column.
