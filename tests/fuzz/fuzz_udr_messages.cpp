@@ -18,6 +18,7 @@
 #include "call.hpp"
 #include "detect.hpp"
 #include "detect_layout.hpp"
+#include "engine_message_layout.hpp"
 #include "entry_point_cases.hpp"
 #include "reference_model.hpp"
 
@@ -73,43 +74,11 @@ struct Field {
   unsigned null_offset = 0;
 };
 
-unsigned align_up(unsigned offset, unsigned alignment) {
-  return alignment ? (offset + alignment - 1) / alignment * alignment : offset;
-}
-
-// fb_utils::sqlTypeToDsc: each value at its type's alignment, then its NULL
-// flag (a SHORT) at the next even offset.
-unsigned lay_out(std::vector<Field>& fields) {
-  unsigned offset = 0;
-  for (Field& field : fields) {
-    unsigned length = field.length, alignment = 0;
-    switch (field.type & ~1u) {
-      case SQL_VARYING:
-        length += sizeof(ISC_USHORT);
-        alignment = sizeof(ISC_USHORT);
-        break;
-      case SQL_SHORT:
-        alignment = sizeof(ISC_SHORT);
-        break;
-      case SQL_LONG:
-        alignment = sizeof(ISC_LONG);
-        break;
-      case SQL_INT64:
-        alignment = sizeof(ISC_INT64);
-        break;
-    }
-    offset = align_up(offset, alignment);
-    field.offset = offset;
-    offset = align_up(offset + length, sizeof(ISC_SHORT));
-    field.null_offset = offset;
-    offset += sizeof(ISC_SHORT);
-  }
-  return offset;
-}
-
 class FuzzMessage final : public IMessageMetadataImpl<FuzzMessage, StatusType> {
  public:
-  explicit FuzzMessage(std::vector<Field> fields) : fields_(std::move(fields)) { length_ = lay_out(fields_); }
+  explicit FuzzMessage(std::vector<Field> fields) : fields_(std::move(fields)) {
+    length_ = quelvar::test::lay_out_message(fields_);
+  }
 
   void addRef() override { ++references_; }
   int release() override { return --references_; }  // owned by the fuzz target

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "engine_message_layout.hpp"
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
@@ -175,43 +177,6 @@ struct Field {
   unsigned null_offset = 0;
 };
 
-unsigned align_up(unsigned offset, unsigned alignment) {
-  return alignment ? (offset + alignment - 1) / alignment * alignment : offset;
-}
-
-// fb_utils::sqlTypeToDsc: each value at its type's alignment, then its
-// NULL flag (a SHORT) at the next even offset.
-unsigned lay_out(std::vector<Field>& fields) {
-  unsigned offset = 0;
-  for (Field& field : fields) {
-    unsigned length = field.length, alignment = 0;
-    switch (field.type) {
-      case SQL_VARYING:
-        length += sizeof(ISC_USHORT);
-        alignment = sizeof(ISC_USHORT);
-        break;
-      case SQL_TEXT:
-        alignment = 0;
-        break;
-      case SQL_SHORT:
-        alignment = sizeof(ISC_SHORT);
-        break;
-      case SQL_LONG:
-        alignment = sizeof(ISC_LONG);
-        break;
-      case SQL_INT64:
-        alignment = sizeof(ISC_INT64);
-        break;
-    }
-    offset = align_up(offset, alignment);
-    field.offset = offset;
-    offset = align_up(offset + length, sizeof(ISC_SHORT));
-    field.null_offset = offset;
-    offset += sizeof(ISC_SHORT);
-  }
-  return offset;
-}
-
 // Every metadata object the host hands out, to see that each is released.
 int live_metadata = 0;
 
@@ -220,7 +185,7 @@ class HostBuilder;
 class HostMessage final : public IMessageMetadataImpl<HostMessage, HostStatusType> {
  public:
   explicit HostMessage(std::vector<Field> fields) : fields_(std::move(fields)) {
-    length_ = lay_out(fields_);
+    length_ = quelvar::test::lay_out_message(fields_);
     ++live_metadata;
   }
   ~HostMessage() { --live_metadata; }
