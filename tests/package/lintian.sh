@@ -14,12 +14,19 @@ cd "$(dirname "$0")/../.." || exit 2
 repo=$PWD
 [ $# -ge 1 ] || { echo "usage: $0 12|13..." >&2; exit 2; }
 
-# lintian of this system on DEB; as nobody where nobody can read it, since
-# lintian advises against root (a clone under /root is not readable to nobody).
+# lintian of this system on DEB. lintian advises against root, so it runs as
+# nobody, on a copy in a directory of its own and from there: lintian goes
+# back to its working directory by name, which nobody cannot do in a clone
+# under /root.
 if [ "${1:-}" = --here ]; then
+  copy=$(mktemp -d) && chmod 755 "$copy" && cp "$2" "$copy/" || exit 1
+  trap 'rm -rf "$copy"' EXIT
+  cd "$copy" || exit 1
+  deb=$(basename "$2")
   as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  "${as_nobody[@]}" test -r "$2" || as_nobody=()
-  exec "${as_nobody[@]}" lintian --fail-on "error,warning" -I "$2"
+  "${as_nobody[@]}" test -r "$copy/$deb" || as_nobody=()
+  "${as_nobody[@]}" lintian --fail-on "error,warning" -I "$deb"
+  exit
 fi
 
 package_of() { # RELEASE
