@@ -3,14 +3,131 @@
 # code arguments after the text. The seven are in the legacy module's export
 # order, which is also its DLL's ordinal order (1 to 7) and must never
 # change: tests/unit/exports holds the fixed export lists the generated ones
-# are compared with. The UDR module has cs_detect besides.
+# are compared with. The UDR module has cs_detect besides, NAME:CODES:RESULT
+# (its result is not the text).
 set(QUELVAR_FUNCTIONS cs_convert:2 cs_upper_def:1 cs_out_upper_def:1 cs_out_def:1 cs_upper:0 cs_out_upper:0 cs_out:0)
-set(QUELVAR_UDR_ONLY_FUNCTIONS cs_detect)
+set(QUELVAR_UDR_ONLY_FUNCTIONS cs_detect:0:INTEGER)
+
+# Everything below, up to the files the build writes, also serves the script
+# cmake/check_declarations.cmake (cmake -P).
+set(QUELVAR_FUNCTION_NAMES "")
+foreach(entry IN LISTS QUELVAR_FUNCTIONS)
+  string(REGEX REPLACE ":.*" "" name "${entry}")
+  list(APPEND QUELVAR_FUNCTION_NAMES ${name})
+endforeach()
+set(QUELVAR_UDR_ONLY_NAMES "")
+foreach(entry IN LISTS QUELVAR_UDR_ONLY_FUNCTIONS)
+  string(REGEX REPLACE ":.*" "" name "${entry}")
+  list(APPEND QUELVAR_UDR_ONLY_NAMES ${name})
+endforeach()
+
+# The code parameters after the text, as the UDR declarations and the
+# migration name them.
+function(quelvar_code_parameters codes out)
+  if(codes EQUAL 2)
+    set(${out} ", source_code INTEGER, target_code INTEGER" PARENT_SCOPE)
+  elseif(codes EQUAL 1)
+    set(${out} ", code INTEGER" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The statement each script must hold for one ENTRY of the lists, word for
+# word: KIND is udf (quelvar_udf.sql), udr (quelvar_udr.sql) or migration
+# (quelvar_udf_to_udr.sql, which alters the seven and creates the rest).
+function(quelvar_declaration kind entry length out)
+  string(REPLACE ":" ";" entry "${entry}")
+  list(GET entry 0 name)
+  list(GET entry 1 codes)
+  list(LENGTH entry fields)
+  set(result "")
+  if(fields GREATER 2)
+    list(GET entry 2 result)
+  endif()
+  quelvar_code_parameters(${codes} parameters)
+  if(kind STREQUAL "udf")
+    string(REPEAT ", INTEGER" ${codes} integers)
+    set(text "DECLARE EXTERNAL FUNCTION ${name}
+  CSTRING(32765) CHARACTER SET NONE NULL${integers}
+  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT
+  ENTRY_POINT '${name}' MODULE_NAME 'quelvar_udf';")
+  elseif(kind STREQUAL "udr")
+    if(NOT result)
+      set(result "VARCHAR(${length}) CHARACTER SET NONE")
+    endif()
+    set(text "CREATE FUNCTION ${name} (s VARCHAR(${length}) CHARACTER SET NONE${parameters})
+  RETURNS ${result}
+  EXTERNAL NAME 'quelvar_udr!${name}' ENGINE UDR;")
+  elseif(NOT result)
+    set(text "  EXECUTE STATEMENT 'ALTER FUNCTION ' || prefix || '${name} ' || arg || '${parameters})' || result
+    || '${name}'' ENGINE UDR';")
+  else()
+    set(text "  EXECUTE STATEMENT 'CREATE FUNCTION ' || prefix || '${name} ' || arg || ') RETURNS ${result}'
+    || ' EXTERNAL NAME ''quelvar_udr!${name}'' ENGINE UDR';")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The entries a script of KIND declares, in the order it declares them.
+function(quelvar_declared_entries kind out)
+  if(kind STREQUAL "udf")
+    set(${out} "${QUELVAR_FUNCTIONS}" PARENT_SCOPE)
+  else()
+    set(${out} "${QUELVAR_FUNCTIONS};${QUELVAR_UDR_ONLY_FUNCTIONS}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The migration's statements, written into it by the build.
+function(quelvar_migration_declarations out)
+  quelvar_declared_entries(migration entries)
+  set(lines "")
+  foreach(entry IN LISTS entries)
+    quelvar_declaration(migration ${entry} "" text)
+    string(APPEND lines "${text}\n")
+  endforeach()
+  string(REGEX REPLACE "\n$" "" lines "${lines}")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Stops with a message unless SCRIPT declares exactly the functions of the
+# lists, in their order, each by the statement quelvar_declaration gives:
+# the declaration scripts keep each function's comment beside its statement,
+# so they are written by hand and held to the list here.
+function(quelvar_check_declarations script kind length)
+  file(READ "${script}" content)
+  if(kind STREQUAL "udf")
+    set(opening "DECLARE EXTERNAL FUNCTION ")
+  else()
+    set(opening "CREATE FUNCTION ")
+  endif()
+  string(REGEX MATCHALL "(^|\n)${opening}" openings "${content}")
+  list(LENGTH openings declared)
+  quelvar_declared_entries(${kind} entries)
+  list(LENGTH entries wanted)
+  if(NOT declared EQUAL wanted)
+    message(FATAL_ERROR "${script}: ${declared} statements '${opening}...', where "
+      "cmake/QuelvarFunctions.cmake lists ${wanted} functions")
+  endif()
+  set(rest "${content}")
+  foreach(entry IN LISTS entries)
+    quelvar_declaration(${kind} ${entry} "${length}" text)
+    string(FIND "${rest}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${script} does not declare, after the functions before it in "
+        "cmake/QuelvarFunctions.cmake:\n${text}")
+    endif()
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+  endforeach()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
 
 # Where the generated header (quelvar_function_list.hpp) and export lists go.
 set(QUELVAR_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
-set(QUELVAR_FUNCTION_NAMES "")
 set(function_macro "")
 set(map_lines "")
 set(def_lines "")
@@ -20,7 +137,6 @@ foreach(entry IN LISTS QUELVAR_FUNCTIONS)
   list(GET entry 0 name)
   list(GET entry 1 codes)
   math(EXPR ordinal "${ordinal} + 1")
-  list(APPEND QUELVAR_FUNCTION_NAMES ${name})
   string(APPEND function_macro " \\\n  X(${name}, ${codes})")
   string(APPEND map_lines "    ${name};\n")
   string(APPEND def_lines "  ${name} @${ordinal}\n")

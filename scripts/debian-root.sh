@@ -111,6 +111,14 @@ make_root() { # SUITE NAME PACKAGE...
   mkdir -p "$cache"
   stamp=$(stamp_of "$suite" "$@")
   exec 9>"$cache/$name.lock"
+  # A root that is as asked for is only read: a shared lock, so that asking
+  # does not wait for every suite that is inside it. Making it anew takes
+  # the lock alone, once nobody is inside, and looks again.
+  flock -s 9
+  if [ -f "$(stamp_file "$root")" ] && [ "$(cat "$(stamp_file "$root")")" = "$stamp" ]; then
+    echo "$root"
+    return 0
+  fi
   flock 9
   if [ -f "$(stamp_file "$root")" ] && [ "$(cat "$(stamp_file "$root")")" = "$stamp" ]; then
     echo "$root"
@@ -169,7 +177,9 @@ enter_root() { # ROOT DIR -- COMMAND...
   shift 3
   # A shared lock: the root is not rebuilt under a running command.
   exec 9>"$root.lock"
-  flock -s 9
+  # Side by side in private namespaces; inside a chroot, where the mounts
+  # are shared and undone by hand, one at a time.
+  if mountpoint -q /; then flock -s 9; else flock 9; fi
   in_namespace "$self" _chrooted "$root" "$dir" "$@"
 }
 

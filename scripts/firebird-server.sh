@@ -53,10 +53,20 @@ firebird_server_files() { # UNPACK_DIR
   [ -n "$server" ] && [ -n "$security_sql" ] && return 0
   firebird_server_unpacked "$unpacked" "$fb" && return 0
   version=$(dpkg-query -W -f='${Version}' "firebird$fb-server-core") || return 1
-  rm -rf "$unpacked" && mkdir -p "$unpacked/deb" || return 1
-  (cd "$unpacked/deb" && firebird_server_download "firebird$fb-server=$version") >&2 || return 1
-  deb=$(ls "$unpacked"/deb/firebird"$fb"-server_*.deb) && dpkg-deb -x "$deb" "$unpacked" &&
-    firebird_server_unpacked "$unpacked" "$fb"
+  # Suites side by side share the unpacked server: one unpacks it, into a
+  # directory of its own that becomes the shared one whole, while the
+  # others wait for the lock.
+  local lock status=0
+  exec {lock}>"$unpacked.lock" && flock "$lock" || return 1
+  firebird_server_unpacked "$unpacked" "$fb" || {
+    rm -rf "$unpacked.new" && mkdir -p "$unpacked.new/deb" &&
+      (cd "$unpacked.new/deb" && firebird_server_download "firebird$fb-server=$version") >&2 &&
+      deb=$(ls "$unpacked".new/deb/firebird"$fb"-server_*.deb) && dpkg-deb -x "$deb" "$unpacked.new" &&
+      rm -rf "$unpacked" && mv "$unpacked.new" "$unpacked" &&
+      firebird_server_unpacked "$unpacked" "$fb"
+  } || status=1
+  exec {lock}>&-
+  return "$status"
 }
 
 firebird_port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }

@@ -5,4 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=$(scripts/build.sh "$1")
-ctest --test-dir "$dir" --output-on-failure "${@:2}"
+# As many at once as the cores the suite holds (tests/suites/CMakeLists.txt).
+ctest --test-dir "$dir" --output-on-failure -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${@:2}"
