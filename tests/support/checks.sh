@@ -13,3 +13,11 @@ check() { # NAME COMMAND...
     failed=$((failed + 1)); echo "  FAIL  $name"; sed 's/^/        /' "$log" | head -n "${check_log_lines:-40}"
   fi
 }
+
+# grep -q at the end of a pipeline: the input is read to its end first, so
+# that under pipefail an early match cannot kill the writer (isql, tee) with
+# SIGPIPE and fail the pipeline, or turn a match into a miss.
+input_has() { # GREP_ARGUMENT...
+  local input
+  input=$(cat) && grep -q "$@" <<<"$input"
+}

@@ -69,10 +69,10 @@ refused_case() { # NAME MESSAGE [ISQL-OPTION...]
 # 6.0 snapshot leaves orphan pages behind an index it activates.)
 consistent() { # DATABASE
   local restored=${1%.fdb}-restored.fdb backup=${1%.fdb}.fbk
-  gfix -v -full -n "$1" 2>&1 | tee -a /dev/stderr | grep -qE 'Number of .* errors|ERROR' && return 1
+  gfix -v -full -n "$1" 2>&1 | tee -a /dev/stderr | input_has -E 'Number of .* errors|ERROR' && return 1
   rm -f "$restored" "$backup"
   gbak -b "$1" "$backup" && gbak -c "$backup" "$restored" || return 1
-  isql -b "$restored" <<'SQL' | tee -a /dev/stderr | grep -q 'RESTORED *0 0'
+  isql -b "$restored" <<'SQL' | tee -a /dev/stderr | input_has 'RESTORED *0 0'
 SET LIST ON;
 SELECT (SELECT mon$shutdown_mode FROM mon$database) || ' '
        || (SELECT COUNT(*) FROM rdb$indices WHERE rdb$system_flag = 0 AND rdb$index_inactive <> 0) AS restored
@@ -435,7 +435,7 @@ case_commit_killed() {
   cat "$out"
   cp "$out" "$out.killed"
   [ "$(declared_engine "$db")" = LEGACY ] || { echo "the commit had finished"; return 1; }
-  gfix -v -full -n "$db" 2>&1 | tee -a /dev/stderr | grep -qE 'Number of .* errors|ERROR' && return 1
+  gfix -v -full -n "$db" 2>&1 | tee -a /dev/stderr | input_has -E 'Number of .* errors|ERROR' && return 1
   echo "after the kill (not checked: what the recovery mends):"
   [ "$major" -lt 5 ] || [ "$major" -ge 6 ] || answers "$db" "SELECT COUNT(*) through_a FROM doc WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY'
     AND id >= 0 PLAN (doc INDEX (doc_a));" "THROUGH_A $rows"

@@ -86,7 +86,7 @@ migrate() { isql -b -i "$build/sql/quelvar_udf_to_udr.sql" "$1"; }
 # One more row through the trigger and the index, by the UDR alone.
 insert_and_find() {
   same_snapshot "$1" || return 1
-  isql -b "$1" <<'SQL' | tee /dev/stderr | grep -q 'FOUND *5'
+  isql -b "$1" <<'SQL' | tee /dev/stderr | input_has 'FOUND *5'
 INSERT INTO person (id, name) VALUES (5, CAST(x'9E6C759D6F75E86BFD' AS VARCHAR(40) CHARACTER SET WIN1250));
 COMMIT;
 SET LIST ON;
@@ -183,7 +183,7 @@ guarded_restore() {
   gbak -b "$work/guarded-migrated.fdb" "$work/guarded.fbk" &&
     gbak -c "$work/guarded.fbk" "$work/guarded-restored.fdb" &&
     isql -b "$work/guarded-restored.fdb" <<<"SET LIST ON; SELECT mon\$shutdown_mode FROM mon\$database;" |
-    grep -q 'MON[$]SHUTDOWN_MODE *0' &&
+    input_has 'MON[$]SHUTDOWN_MODE *0' &&
     same_guarded "$work/guarded-restored.fdb"
 }
 
@@ -206,14 +206,14 @@ drop_script() {
 drop_database() { # PATH DIALECT SET [FIXTURE]
   rm -f "$1"
   echo "SET SQL DIALECT $2; CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql -b -s "$2" &&
-    isql -b -s "$2" "$1" <<<"SET LIST ON; SELECT mon\$sql_dialect FROM mon\$database;" | grep -q "DIALECT *$2\$" &&
+    isql -b -s "$2" "$1" <<<"SET LIST ON; SELECT mon\$sql_dialect FROM mon\$database;" | input_has "DIALECT *$2\$" &&
     isql -b -s "$2" -i "$build/sql/quelvar_$3.sql" "$1" &&
     { [ $# -lt 4 ] || isql -b -s "$2" -i "$4" "$1"; }
 }
 run_drop() { isql -b -s "$2" -i "$3" "$1"; } # DATABASE DIALECT SCRIPT
 no_drop_exception() {
   isql "$1" <<<"SET LIST ON; SELECT COUNT(*) AS left_over FROM rdb\$exceptions WHERE rdb\$exception_name = 'QUELVAR_DROP_REFUSED';" |
-    grep -q 'LEFT_OVER *0'
+    input_has 'LEFT_OVER *0'
 }
 
 # With objects using the functions the script fails, names each of them and
