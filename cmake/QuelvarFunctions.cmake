@@ -10,16 +10,9 @@ set(QUELVAR_UDR_ONLY_FUNCTIONS cs_detect:0:INTEGER)
 
 # Everything below, up to the files the build writes, also serves the script
 # cmake/check_declarations.cmake (cmake -P).
-set(QUELVAR_FUNCTION_NAMES "")
-foreach(entry IN LISTS QUELVAR_FUNCTIONS)
-  string(REGEX REPLACE ":.*" "" name "${entry}")
-  list(APPEND QUELVAR_FUNCTION_NAMES ${name})
-endforeach()
-set(QUELVAR_UDR_ONLY_NAMES "")
-foreach(entry IN LISTS QUELVAR_UDR_ONLY_FUNCTIONS)
-  string(REGEX REPLACE ":.*" "" name "${entry}")
-  list(APPEND QUELVAR_UDR_ONLY_NAMES ${name})
-endforeach()
+# The names alone: QUELVAR_FUNCTION_NAMES and QUELVAR_UDR_ONLY_NAMES.
+list(TRANSFORM QUELVAR_FUNCTIONS REPLACE ":.*" "" OUTPUT_VARIABLE QUELVAR_FUNCTION_NAMES)
+list(TRANSFORM QUELVAR_UDR_ONLY_FUNCTIONS REPLACE ":.*" "" OUTPUT_VARIABLE QUELVAR_UDR_ONLY_NAMES)
 
 # The code parameters after the text, as the UDR declarations and the
 # migration name them.
