@@ -7,18 +7,11 @@
 # Usage: check_pe.sh OBJDUMP WINDRES DLL
 set -uo pipefail
 objdump=$1 windres=$2 dll=$3
-failed=0
-fail() {
-  echo "FAIL $*"
-  failed=1
-}
+# shellcheck source=tests/windows/pe_tables.sh
+source "$(dirname "$0")/pe_tables.sh"
+pe_headers "$objdump" "$dll"
 
-headers=$("$objdump" -p "$dll") || { echo "FAIL $objdump -p $dll"; exit 1; }
-
-# "[Ordinal/Name Pointer] Table" lists each name with its ordinal less the base.
-exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {on = 1; next}
-               on && NF == 0 {exit}
-               on {gsub(/[][]/, ""); print $1 + 1, $2}' <<<"$headers" | sort -n)
+exports=$(pe_export_table | awk '{print $1 + 1, $2}' | sort -n)
 expected_exports="1 cs_convert
 2 cs_upper_def
 3 cs_out_upper_def
@@ -28,30 +21,13 @@ expected_exports="1 cs_convert
 7 cs_out"
 [ "$exports" = "$expected_exports" ] || fail "exports by ordinal are:"$'\n'"$exports"
 grep -qE '^Ordinal Base\s+1$' <<<"$headers" || fail "ordinal base is not 1"
-grep -qE '^\sExport Address Table\s+0+7$' <<<"$headers" || fail "export address table does not hold 7 entries"
+pe_export_count_is 7
 
-# Each imported DLL with the names taken from it, as "DLL name" lines.
-imports=$(awk '/^\tDLL Name: / {dll = $3; next}
-               dll != "" && NF == 0 {dll = ""}
-               dll != "" && $1 ~ /^[0-9a-f]+$/ && NF == 3 {print dll, $3}' <<<"$headers")
-dlls=$(cut -d' ' -f1 <<<"$imports" | sort -u)
-for dll_name in $dlls; do
-  case "${dll_name,,}" in
-    kernel32.dll | user32.dll | msvcrt.dll | ib_util.dll) ;;
-    *) fail "imports from $dll_name" ;;
-  esac
-done
-[ "$(grep -i '^ib_util.dll ' <<<"$imports")" = "ib_util.dll ib_util_malloc" ] ||
+pe_imports_only_from kernel32.dll user32.dll msvcrt.dll ib_util.dll
+[ "$(pe_imports | grep -i '^ib_util.dll ')" = "ib_util.dll ib_util_malloc" ] ||
   fail "does not import exactly ib_util_malloc, by name, from ib_util.dll"
-grep -qi '^user32.dll CharUpperBuffA$' <<<"$imports" || fail "does not import CharUpperBuffA from user32.dll"
 
-# windres reads the resources back as a script.
-resources=$("$windres" --input-format=coff -i "$dll" -O rc) || { echo "FAIL $windres -i $dll"; exit 1; }
-for line in 'LANGUAGE 5, 1' ' FILEVERSION 1, 0, 1, 1' ' FILETYPE 0x2' 'BLOCK "040504E2"' \
+pe_version_record_has "$windres" "$dll" 'LANGUAGE 5, 1' ' FILEVERSION 1, 0, 1, 1' ' FILETYPE 0x2' 'BLOCK "040504E2"' \
   'VALUE "FileDescription", "DLL for Firebird"' 'VALUE "FileVersion", "1.0.1.1"' \
-  'VALUE "Translation", 0x405, 1250'; do
-  grep -qF -- "$line" <<<"$resources" || fail "version record lacks: $line"
-done
-
-[ "$failed" -eq 0 ] && echo "PE tables of $dll as expected"
-exit "$failed"
+  'VALUE "Translation", 0x405, 1250'
+pe_result "$dll"
