@@ -15,7 +15,12 @@
 #       Makes the root WORK/firebird and WORK/security.fdb; sets port and
 #       password and exports ISC_USER and ISC_PASSWORD for clients.
 #   firebird_server_start WORK    sets server_pid once the port answers
-#   firebird_server_stop          also where the server will not stop
+#   firebird_server_launch LOG COMMAND...
+#                                 the same for any server command (the
+#                                 install tests' servers); needs port set
+#   firebird_server_stop          also where the server will not stop; then
+#                                 waits for the port to be free
+#   firebird_free_port            prints a free port of 127.0.0.1
 #   firebird_server_address PATH  prints the server's connection string
 
 # Into the current directory. A failed download may be stale package lists
@@ -107,8 +112,11 @@ firebird_server_prepare() { # WORK UDF_DIR [UDR_DIR]
 }
 
 server_pid=""
-firebird_server_start() { # WORK
-  "$server" >"$1/server.log" 2>&1 &
+# Any server command (a tree's bin/firebird, setpriv then Debian's, ...) in
+# the background, its output added to LOG; sets server_pid once $port
+# answers. A simple command, so that $! is the server itself.
+firebird_server_launch() { # LOG COMMAND...
+  "${@:2}" >>"$1" 2>&1 &
   server_pid=$!
   # A first start on a cold, busy machine can take seconds.
   local status
@@ -128,6 +136,12 @@ firebird_server_start() { # WORK
   return 1
 }
 
+firebird_server_start() { # WORK
+  : >"$1/server.log" && firebird_server_launch "$1/server.log" "$server"
+}
+
+# Also waits until the port is free again, so that another server can start
+# on it.
 firebird_server_stop() {
   [ -n "$server_pid" ] || return 0
   kill -TERM "$server_pid" 2>/dev/null
@@ -140,6 +154,12 @@ firebird_server_stop() {
   # of the caller, who may run under set -e, as in an EXIT trap.
   wait "$server_pid" 2>/dev/null || true
   server_pid=""
+  for _ in $(seq 1 100); do
+    firebird_port_in_use "$port" || return 0
+    sleep 0.1
+  done
+  echo "firebird-server.sh: the port $port is still in use after the server stopped" >&2
+  ps -ef >&2
 }
 
 firebird_server_address() { echo "127.0.0.1/$port:$1"; }

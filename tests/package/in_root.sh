@@ -74,32 +74,12 @@ else
   [ -n "$password" ] || die "no ISC_PASSWORD in /etc/firebird/$version/SYSDBA.password"
 fi
 
-server_pid=""
-stop_server() {
-  [ -n "$server_pid" ] || return 0
-  kill -TERM "$server_pid" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
-  kill -KILL "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-  server_pid=""
-  # Its port is free again before another server starts on it.
-  for _ in $(seq 100); do port_in_use "$port" || return 0; sleep 0.1; done
-  echo "the port $port is still in use after the server stopped" >&2
-  ps -ef >&2
-}
-trap stop_server EXIT
-port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# shellcheck source=scripts/firebird-server.sh
+source "$repo/scripts/firebird-server.sh"
+trap firebird_server_stop EXIT
 start_server() {
-  # setpriv itself in the background, not a function: $! is then the server.
-  setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird >>/tmp/server.log 2>&1 &
-  server_pid=$!
-  for _ in $(seq 300); do
-    port_in_use "$port" && return 0
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  cat /tmp/server.log
-  die "the server did not start"
+  firebird_server_launch /tmp/server.log setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird ||
+    { cat /tmp/server.log; die "the server did not start"; }
 }
 isql() { isql-fb -b -q -user SYSDBA -password "$password" "$@"; }
 new_database() { echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql || die "creating $1"; }
@@ -123,7 +103,7 @@ check "with UdfAccess = None the legacy declarations are there" bash -c \
 check "with UdfAccess = None a legacy call fails" bash -c \
   "echo \"SELECT cs_out('a') FROM rdb\\\$database;\" | isql-fb -b -q -user SYSDBA -password '$password' '$database' 2>&1 |
     grep -q 'module name or entrypoint could not be found'"
-stop_server
+firebird_server_stop
 
 # The DBA's decision, as README.Debian words it.
 sed -i -E "s|^#?UdfAccess = None|UdfAccess = Restrict $fbroot/UDF|" "$conf"

@@ -49,13 +49,9 @@ check "the scripts are in $sql" [ -f "$sql/quelvar_udf.sql" ] && [ -f "$sql/quel
 check "the installed modules are stripped" \
   bash -c "! grep -q '\.debug_info' '$fb/UDF/quelvar_udf.so' '$fb/plugins/udr/libquelvar_udr.so'"
 
-port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-port=""
-for _ in $(seq 50); do
-  candidate=$((20000 + RANDOM % 40000))
-  port_in_use "$candidate" || { port=$candidate; break; }
-done
-[ -n "$port" ] || die "no free port"
+# shellcheck source=scripts/firebird-server.sh
+source "$repo/scripts/firebird-server.sh"
+port=$(firebird_free_port) || die "no free port"
 # This run's own port; the first occurrence of a key wins.
 sed -i "1i RemoteServicePort = $port\nRemoteBindAddress = 127.0.0.1" "$fb/firebird.conf"
 
@@ -65,28 +61,9 @@ security=$(find "$fb" -maxdepth 1 -name 'security[0-9]*.fdb' | head -n 1)
 echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" |
   "$fb/bin/isql" -q -b -user SYSDBA "$security" || die "setting the SYSDBA password"
 
-server_pid=""
-stop_server() {
-  [ -n "$server_pid" ] || return 0
-  kill -TERM "$server_pid" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
-  kill -KILL "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-  server_pid=""
-  for _ in $(seq 100); do port_in_use "$port" || return 0; sleep 0.1; done
-  echo "the port $port is still in use after the server stopped" >&2
-}
-trap stop_server EXIT
+trap firebird_server_stop EXIT
 start_server() {
-  "$fb/bin/firebird" >>"$work/server.log" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 300); do
-    port_in_use "$port" && return 0
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  cat "$work/server.log"
-  die "the server did not start"
+  firebird_server_launch "$work/server.log" "$fb/bin/firebird" || { cat "$work/server.log"; die "the server did not start"; }
 }
 isql() { "$fb/bin/isql" -b -q -user SYSDBA -password "$password" "$@"; }
 new_database() { echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql || die "creating $1"; }
@@ -121,7 +98,7 @@ check "with UdfAccess as shipped the legacy script fails at its check" bash -c \
 new_database "$(remote none-udr)"
 check "with UdfAccess as shipped the UDR set is declared" isql -i "$sql/quelvar_udr.sql" "$(remote none-udr)"
 check "with UdfAccess as shipped the UDR set answers" seven_answer "$(remote none-udr)"
-stop_server
+firebird_server_stop
 
 # The README's line for the legacy module.
 sed -i '1i UdfAccess = Restrict UDF' "$fb/firebird.conf"

@@ -34,15 +34,8 @@ if [ "$method" = deb ] || [ "$method" = deb13 ]; then
   case "$deb" in "$repo"/*) ;; *) echo "the package must be inside $repo" >&2; exit 2 ;; esac
 fi
 
-port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-free_port() {
-  local port
-  for _ in $(seq 50); do
-    port=$((20000 + RANDOM % 40000))
-    port_in_use "$port" || { echo "$port"; return 0; }
-  done
-  return 1
-}
+# shellcheck source=scripts/firebird-server.sh
+source "$repo/scripts/firebird-server.sh"
 
 if [ "$release" = 13 ]; then
   # The root the Firebird 4.0 suites run in.
@@ -55,7 +48,7 @@ work=$build/package-test/$method
 rm -rf "$work" && mkdir -p "$work" || exit 1
 echo "Copying the root $base"
 cp -a "$base" "$work/root" || exit 1
-port=$(free_port) || { echo "no free port" >&2; exit 1; }
+port=$(firebird_free_port) || { echo "no free port" >&2; exit 1; }
 "$repo/scripts/debian-root.sh" enter "$work/root" "$repo" -- \
   env "QUELVAR_DEB=$deb" "QUELVAR_FIREBIRD_VERSION=$firebird" tests/package/in_root.sh "$method" "$build" "$port"
 status=$?
