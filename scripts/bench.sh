@@ -13,9 +13,10 @@
 #
 # Usage: bench.sh [--quick]    --quick: a short smoke run (CI), no figures
 #                               (its chart goes to build/bench/concurrency-quick.png).
-# Environment: BENCH_FIREBIRD (3.0: Debian 12's Firebird on this machine;
-# 4.0: Debian 13's, in the root of scripts/firebird4.sh, with the same
-# builds; 5.0: a release tree, scripts/firebird-tree.sh), BENCH_ROWS (300000), BENCH_SQL_RUNS (9), BENCH_MIN_TIME (0.2 s per
+# Environment: BENCH_FIREBIRD, an engine of cmake/QuelvarEngines.cmake that
+# runs both modules (3.0: Debian 12's Firebird on this machine; 4.0: Debian
+# 13's, in the root of scripts/firebird-debian13.sh, with the same builds;
+# 5.0: the tree QUELVAR_FIREBIRD_ROOT names), BENCH_ROWS (300000), BENCH_SQL_RUNS (9), BENCH_MIN_TIME (0.2 s per
 # routine benchmark), BENCH_REPETITIONS (5), and those of
 # bench/concurrency/run.sh.
 set -euo pipefail
@@ -33,15 +34,22 @@ dir=build/bench
 chart=docs/concurrency.png
 export BENCH_RESULTS_DIR=$PWD/$dir/results
 if $quick; then chart=$dir/concurrency-quick.png BENCH_RESULTS_DIR=$PWD/$dir/results-quick; fi
-# Only in_engine names a release tree: the rest runs on the host's Firebird.
+source scripts/firebird-env.sh
+{ engine_can "$engine" legacy_udfs && engine_can "$engine" udr; } ||
+  { echo "bench.sh: BENCH_FIREBIRD=$engine: the benchmarks need an engine that runs both modules" >&2; exit 2; }
+# Only in_engine names a user's tree: the rest runs on the host's Firebird.
 tree=""
-[ "$engine" != 5.0 ] || tree=$(scripts/firebird-tree.sh 5.0)
+if [ "$(engine_field "$engine" from)" = tree ]; then
+  if ! tree=$(firebird_tree) || [ "$(firebird_version)" != "$engine" ]; then
+    echo "bench.sh: BENCH_FIREBIRD=$engine needs QUELVAR_FIREBIRD_ROOT, a Firebird $engine tree" >&2
+    exit 2
+  fi
+fi
 unset QUELVAR_FIREBIRD_ROOT
-case $engine in
-  3.0) in_engine() { QUELVAR_FIREBIRD_VERSION=3.0 "$@"; } ;;
-  4.0) in_engine() { scripts/firebird4.sh run "$@"; } ;;
-  5.0) in_engine() { QUELVAR_FIREBIRD_ROOT=$tree "$@"; } ;;
-  *) echo "bench.sh: BENCH_FIREBIRD is 3.0, 4.0 or 5.0, not $engine" >&2; exit 2 ;;
+case $(engine_field "$engine" from) in
+  debian12) in_engine() { QUELVAR_FIREBIRD_VERSION=$engine "$@"; } ;;
+  debian13) in_engine() { scripts/firebird-debian13.sh "$engine" run "$@"; } ;;
+  tree) in_engine() { QUELVAR_FIREBIRD_ROOT=$tree "$@"; } ;;
 esac
 
 scripts/install-deps.sh build firebird bench udr detect

@@ -32,38 +32,66 @@
 #   firebird_engine_check CONNECTION embedded|remote
 #       Fails unless CONNECTION's engine is the version in use (a tree's to
 #       its patch level) and its attachment is of that kind; prints both.
-#   firebird_runs_legacy_udfs
-#       False where the engine cannot run legacy UDFs (the 6.0 snapshot's
-#       engine crashes on any legacy UDF call).
+#   firebird_can FEATURE
+#       True where the engine's row in cmake/QuelvarEngines.cmake lists
+#       FEATURE (legacy_udfs, udr, partial_indexes, ...).
+#   firebird_expected_file BASE
+#       The expected output of a check in this engine's wording.
 #
 # Needs the Debian packages firebird3.0-server-core and firebird3.0-utils
 # (or the 4.0 ones); the server and security.sql are in firebirdX.Y-server.
 # A release tree needs libtommath1 libtomcrypt1 libedit2 libre2-9 libicu72
 # (scripts/install-deps.sh firebird-tree) and a mounted /proc.
 
-# The release tree named by QUELVAR_FIREBIRD_ROOT; fails when it is set to
-# anything else, so that no suite runs on another engine instead.
-firebird_tree() {
-  [ -n "${QUELVAR_FIREBIRD_ROOT:-}" ] || return 1
-  local tree=$QUELVAR_FIREBIRD_ROOT
-  if [ -x "$tree/bin/isql" ] && [ -x "$tree/bin/fb_config" ] && ls "$tree"/plugins/libEngine*.so >/dev/null 2>&1; then
-    (cd "$tree" && pwd)
-    return 0
-  fi
-  echo "firebird-env.sh: QUELVAR_FIREBIRD_ROOT=$tree is no Firebird tree in the release layout (bin/isql, bin/fb_config, plugins/libEngine*.so)" >&2
-  return 2
+# shellcheck source=scripts/firebird-engines.sh
+source "$(dirname "${BASH_SOURCE[0]}")/firebird-engines.sh"
+
+# 5.0.4.1812 from a tree's fb_config (5.0.4.1812-0.x64, 6.0.0.2123-Initial.x64),
+# or its isql's version line (LI-V2.5.9.27139 Firebird 2.5).
+firebird_tree_build() {
+  local build=""
+  [ ! -x "$1/bin/fb_config" ] || build=$("$1/bin/fb_config" --version 2>/dev/null)
+  [ -n "$build" ] || build=$(FIREBIRD=$1 LD_LIBRARY_PATH=$1/lib "$1/bin/isql" -z </dev/null 2>/dev/null | sed -n 's/.*V\([0-9]\)/\1/p' | head -n 1)
+  sed -n 's/^\([0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*\).*/\1/p' <<<"$build"
 }
 
-# 5.0.4.1812 from fb_config's 5.0.4.1812-0.x64 (6.0.0.2123-Initial.x64).
-firebird_tree_build() {
-  "$1/bin/fb_config" --version | sed -n 's/^\([0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*\).*/\1/p'
+# What a tree of that layout must hold.
+firebird_tree_has_layout() { # TREE LAYOUT
+  case $2 in
+    release) ls "$1"/plugins/libEngine*.so >/dev/null 2>&1 ;;
+    classic25) [ -f "$1/lib/libfbembed.so" ] && [ -x "$1/bin/fb_smp_server" ] && [ -f "$1/security2.fdb" ] ;;
+    *) return 1 ;;
+  esac
+}
+
+# The tree named by QUELVAR_FIREBIRD_ROOT, of a version the engine table
+# knows as a tree; fails when it is set to anything else, so that no suite
+# runs on another engine instead.
+firebird_tree() {
+  [ -n "${QUELVAR_FIREBIRD_ROOT:-}" ] || return 1
+  local tree=$QUELVAR_FIREBIRD_ROOT version layout
+  version=$(firebird_tree_build "$tree" | cut -d. -f1-2)
+  if [ ! -x "$tree/bin/isql" ] || [ -z "$version" ]; then
+    echo "firebird-env.sh: QUELVAR_FIREBIRD_ROOT=$tree is no Firebird install (no bin/isql that tells its version)" >&2
+    return 2
+  fi
+  [ "$(engine_field "$version" from)" = tree ] || {
+    echo "firebird-env.sh: QUELVAR_FIREBIRD_ROOT=$tree is Firebird $version, which the tests know as no tree of a user's" >&2
+    return 2
+  }
+  layout=$(engine_field "$version" layout)
+  firebird_tree_has_layout "$tree" "$layout" || {
+    echo "firebird-env.sh: QUELVAR_FIREBIRD_ROOT=$tree is not in Firebird $version's $layout layout" >&2
+    return 2
+  }
+  (cd "$tree" && pwd)
 }
 
 # Versions installed, by their engine library (the "-core" package).
 firebird_installed_versions() {
-  local dir
-  for dir in /usr/lib/*/firebird/*/plugins; do
-    ls "$dir"/libEngine*.so >/dev/null 2>&1 && basename "$(dirname "$dir")"
+  local plugins
+  for plugins in /usr/lib/*/firebird/*/plugins; do
+    ls "$plugins"/libEngine*.so >/dev/null 2>&1 && basename "$(dirname "$plugins")"
   done | sort -u
 }
 
@@ -72,7 +100,6 @@ firebird_version() {
   tree=$(firebird_tree) || status=$?
   if [ "$status" -eq 0 ]; then
     installed=$(firebird_tree_build "$tree" | cut -d. -f1-2)
-    [ -n "$installed" ] || { echo "firebird-env.sh: no version from $tree/bin/fb_config" >&2; return 1; }
     if [ -n "${QUELVAR_FIREBIRD_VERSION:-}" ] && [ "$QUELVAR_FIREBIRD_VERSION" != "$installed" ]; then
       echo "firebird-env.sh: QUELVAR_FIREBIRD_VERSION=$QUELVAR_FIREBIRD_VERSION, but QUELVAR_FIREBIRD_ROOT is Firebird $installed" >&2
       return 1
@@ -114,9 +141,17 @@ firebird_bin_dir() {
   if [ -d "/usr/lib/firebird/$version/bin" ]; then echo "/usr/lib/firebird/$version/bin"; else echo /usr/bin; fi
 }
 
+firebird_layout() {
+  local version
+  version=$(firebird_version) || return 1
+  engine_field "$version" layout
+}
+
 firebird_server() {
   local bin
   bin=$(firebird_bin_dir) || return 1
+  # 2.5's Classic has its SuperClassic server for a process of its own.
+  if [ "$(firebird_layout)" = classic25 ]; then echo "$bin/fb_smp_server"; return 0; fi
   if [ -x "$bin/firebird" ]; then echo "$bin/firebird"; elif [ -x /usr/sbin/firebird ]; then echo /usr/sbin/firebird; fi
 }
 
@@ -127,24 +162,23 @@ firebird_security_sql() {
   [ ! -f "/usr/share/firebird/$version/security.sql" ] || echo "/usr/share/firebird/$version/security.sql"
 }
 
+# security5.fdb, security2.fdb: the tree's own, to copy.
 firebird_security_db() {
   local tree
   tree=$(firebird_tree) || return 0
   find "$tree" -maxdepth 1 -name "security[0-9]*.fdb" | sort | head -n 1
 }
 
-# 3.0 logs to a fixed file whatever its root; 4.0 into its root, a release
-# tree into firebird.log there.
+# Where the engine logs, by its row: a fixed file whatever its root (var),
+# or into its root (a tree into firebird.log, Debian's into firebirdX.Y.log).
 firebird_log() {
-  local version
+  local version name
   version=$(firebird_version) || return 1
-  if firebird_tree >/dev/null 2>&1; then
-    echo "${FIREBIRD:-$(firebird_tree)}/firebird.log"
-    return 0
-  fi
-  case $version in
-    3.0) echo "/var/log/firebird/firebird$version.log" ;;
-    *) echo "${FIREBIRD:-$(firebird_system_root)}/firebird$version.log" ;;
+  name=firebird$version.log
+  [ "$(engine_field "$version" layout)" = debian ] || name=firebird.log
+  case $(engine_field "$version" log) in
+    var) echo "/var/log/firebird/$name" ;;
+    *) echo "${FIREBIRD:-$(firebird_system_root)}/$name" ;;
   esac
 }
 
@@ -188,9 +222,14 @@ firebird_env_use() {
 # Only the engine is a provider: Debian's list also has Remote and Loopback,
 # and Loopback sends an attachment the engine cannot serve to a server on
 # localhost, where a test would quietly run against another engine.
+# 2.5 has neither providers nor include: its defaults and our one setting.
 firebird_env_write_conf() {
   local root=$1 udf_dir=$2 version=$3 engine=$4 system_conf=/etc/firebird/$3/firebird.conf
   ! firebird_tree >/dev/null 2>&1 || system_conf=$(firebird_tree)/firebird.conf
+  if [ -z "$engine" ]; then
+    echo "UdfAccess = Restrict $udf_dir" >"$root/firebird.conf"
+    return
+  fi
   {
     echo "Providers = $engine"
     echo "UdfAccess = Restrict $udf_dir"
@@ -226,13 +265,14 @@ firebird_env_setup() {
   }
   version=$(firebird_version) || return 1
   system_root=$(firebird_system_root) || return 1
-  engine=$(firebird_engine_plugin "$system_root") || return 1
+  engine=""
+  [ "$(firebird_layout)" = classic25 ] || engine=$(firebird_engine_plugin "$system_root") || return 1
   udf_dir=$(cd "$udf_dir" && pwd) || return 1
   [ -z "$udr_dir" ] || udr_dir=$(cd "$udr_dir" && pwd) || return 1
   mkdir -p "$root/intl" "$root/lock" "$root/tmp" || return 1
   root=$(cd "$root" && pwd)
   firebird_env_write_conf "$root" "$udf_dir" "$version" "$engine"
-  firebird_env_write_plugins "$root" "$system_root" "$udr_dir" "$engine"
+  [ -z "$engine" ] || firebird_env_write_plugins "$root" "$system_root" "$udr_dir" "$engine"
   # A symlinked libfbintl.so is looked up beside its target and its
   # character sets (WIN1250, DOS852, ...) then count as not installed. A
   # release tree's engine wants real copies of all three.
@@ -255,6 +295,8 @@ firebird_env_add_conf() {
 
 firebird_env_allow_remote() {
   local root=$1 engine
+  # 2.5 reaches a server by its host name whatever the root says.
+  [ "$(firebird_layout)" != classic25 ] || return 0
   engine=$(firebird_engine_plugin "$(firebird_system_root)") || return 1
   firebird_env_add_conf "$root" "Providers = Remote, $engine"
 }
@@ -284,16 +326,17 @@ SQL
   [ "$protocol" = "$2" ]
 }
 
-firebird_runs_legacy_udfs() {
+# True where this engine's row lists FEATURE (cmake/QuelvarEngines.cmake).
+firebird_can() { # FEATURE
   local version
   version=$(firebird_version) || return 1
-  [ "${version%%.*}" -lt 6 ]
+  engine_can "$version" "$1"
 }
 
-# The expected output of a check on this engine: BASE.expected, or
-# BASE.fbX.Y.expected where the engine words it otherwise.
+# The expected output of a check on this engine: BASE.expected, or the
+# variant in its wording (scripts/firebird-engines.sh).
 firebird_expected_file() { # BASE
   local version
   version=$(firebird_version) || return 1
-  if [ -f "$1.fb$version.expected" ]; then echo "$1.fb$version.expected"; else echo "$1.expected"; fi
+  engine_expected_file "$1" "$version"
 }

@@ -86,6 +86,14 @@ firebird_free_port() {
   return 1
 }
 
+# 2.5 keeps its users in the root's security2.fdb and takes no plugin; a
+# password there counts to its 8th character. An embedded attachment that
+# names no user is the system's user, which as root may change SYSDBA.
+firebird_server_security2() { # ROOT PASSWORD
+  cp "$security_db" "$1/security2.fdb" && chmod u+w "$1/security2.fdb" &&
+    (unset ISC_USER ISC_PASSWORD && echo "ALTER USER SYSDBA PASSWORD '$2'; COMMIT;" | isql-fb -q -b "$1/security2.fdb")
+}
+
 firebird_server_prepare() { # WORK UDF_DIR [UDR_DIR]
   local work=$1 embedded="isql-fb -q -b"
   [ -n "${security_sql:-}${security_db:-}" ] || { echo "firebird-server.sh: call firebird_server_files first" >&2; return 1; }
@@ -98,7 +106,10 @@ firebird_server_prepare() { # WORK UDF_DIR [UDR_DIR]
     firebird_env_add_conf "$work/firebird" "RemoteBindAddress = 127.0.0.1" || return 1
   # Embedded, before the server holds the file open.
   rm -f "$work/security.fdb"
-  if [ -n "${security_db:-}" ]; then
+  if [ "$(engine_field "$(firebird_version)" users)" = security2 ]; then
+    password=${password:0:8}
+    firebird_server_security2 "$work/firebird" "$password" || return 1
+  elif [ -n "${security_db:-}" ]; then
     cp "$security_db" "$work/security.fdb" && chmod u+w "$work/security.fdb" &&
       echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" | $embedded "$work/security.fdb" ||
       return 1

@@ -63,7 +63,8 @@ sed -i "1i RemoteServicePort = $port\nRemoteBindAddress = 127.0.0.1" "$conf"
 as_firebird() { setpriv --reuid=firebird --regid=firebird --init-groups "$@"; }
 # What systemd-tmpfiles makes before the service starts.
 install -d -m 770 -o firebird -g firebird /tmp/firebird
-if [ "$version" = 3.0 ]; then
+# Debian 13's server package makes a SYSDBA password; Debian 12's leaves it to the DBA.
+if [ ! -f "/etc/firebird/$version/SYSDBA.password" ]; then
   password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
   echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp; COMMIT;" |
     as_firebird isql-fb -q -b -user SYSDBA "$security" || die "setting the SYSDBA password"

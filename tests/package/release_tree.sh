@@ -8,15 +8,15 @@
 # check and the UDR set works; with the README's UdfAccess line both sets,
 # declared from the installed scripts, answer for all seven functions.
 #
-#   tests/package/release_tree.sh TREE
+#   tests/package/release_tree.sh [TREE]
 #
-# TREE is copied (a tarball's unpacked tree: scripts/firebird-tree.sh), so
-# the install changes nothing of it. Builds the modules in build/release-tree.
+# TREE (QUELVAR_FIREBIRD_ROOT where not given) is copied, so the install
+# changes nothing of it. Builds the modules in build/release-tree.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
-[ $# -eq 1 ] || { echo "usage: $0 TREE" >&2; exit 2; }
-source_tree=$(cd "$1" && pwd) || exit 2
+if [ $# -gt 1 ] || [ -z "${1:-${QUELVAR_FIREBIRD_ROOT:-}}" ]; then echo "usage: $0 [TREE]" >&2; exit 2; fi
+source_tree=$(cd "${1:-${QUELVAR_FIREBIRD_ROOT:-}}" && pwd) || exit 2
 build=$repo/build/release-tree
 work=$build/test
 fb=$work/firebird

@@ -25,8 +25,11 @@ case "$method" in deb | deb13 | cmake-install | by-hand) ;; *) echo "unknown met
 case "$build" in "$repo"/*) ;; *) echo "BUILD_DIR must be inside $repo (it is bind-mounted into the root)" >&2; exit 2 ;; esac
 
 deb=""
-release=12 firebird=3.0
-[ "$method" != deb13 ] || release=13 firebird=4.0
+# shellcheck source=scripts/firebird-engines.sh
+source "$repo/scripts/firebird-engines.sh"
+release=12
+[ "$method" != deb13 ] || release=13
+firebird=$(engine_version_from "debian$release") || exit 1
 if [ "$method" = deb ] || [ "$method" = deb13 ]; then
   deb=${QUELVAR_DEB:-$(printf '%s\n' "$repo"/build/package/quelvar-udf_*~deb"$release"u*.deb | sort -V | tail -n 1)}
   [ -f "$deb" ] || { echo "no package: run scripts/package.sh deb first" >&2; exit 1; }
@@ -39,10 +42,10 @@ source "$repo/scripts/firebird-server.sh"
 
 if [ "$release" = 13 ]; then
   # The root the Firebird 4.0 suites run in.
-  base=$("$repo/scripts/firebird4.sh" root) || exit 1
+  base=$("$repo/scripts/firebird-debian13.sh" "$firebird" root) || exit 1
 else
   base=$("$repo/scripts/debian-root.sh" make bookworm quelvar-bookworm-firebird3 \
-    firebird3.0-server firebird3.0-utils cmake binutils) || exit 1
+    "firebird$firebird-server" "firebird$firebird-utils" cmake binutils) || exit 1
 fi
 work=$build/package-test/$method
 rm -rf "$work" && mkdir -p "$work" || exit 1

@@ -9,13 +9,15 @@
 # every index active, and its index answers as a natural scan does.
 # Indexes whose keys are shown unchanged are not rebuilt: their statistics,
 # 0 from an index made over an empty table, stay 0. Which cases run goes by
-# the engine the databases report: partial indexes from 5.0, schemas from
-# 6.0, and no legacy UDF call on 6.0 (any one crashes that engine).
+# what the row of the engine the databases report can do
+# (cmake/QuelvarEngines.cmake): partial indexes, schemas, parallel workers,
+# and legacy UDF calls at all (any one crashes 6.0).
 
-engine_major() { # DATABASE
+engine_version() { # DATABASE
   isql -b "$1" <<<"SET LIST ON; SELECT rdb\$get_context('SYSTEM', 'ENGINE_VERSION') engine FROM rdb\$database;" |
-    sed -n 's/^ENGINE *\([0-9]*\)\..*/\1/p'
+    sed -n 's/^ENGINE *\([0-9]*\.[0-9]*\)\..*/\1/p'
 }
+can() { engine_can "$engine" "$1"; } # FEATURE
 
 long_row() { # ID: a row longer than the UDR declarations take
   echo "INSERT INTO doc VALUES ($1, RPAD(_OCTETS '', $((udr_length + 500)), x'9E6C759D6F75E86BFD206BF9F220'));"
@@ -343,15 +345,16 @@ migration_cases() {
   local probe=$work/case-probe.fdb legacy=yes name
   rm -f "$probe"
   echo "CREATE DATABASE '$probe';" | isql -b || return 1
-  major=$(engine_major "$probe")
-  echo "migration cases on Firebird $major (as the database reports it)"
+  engine=$(engine_version "$probe")
+  echo "migration cases on Firebird $engine (as the database reports it)"
+  engine_row "$engine" >/dev/null || return 1
   legacy_declarations=$build/sql/quelvar_udf.sql
-  if [ "$major" -ge 6 ]; then
+  if ! can legacy_udfs; then
     # The declarations without the script's closing call of the module.
     legacy=no legacy_declarations=$work/quelvar_udf-no-call.sql
     sed '/quelvar_udf answers/d' "$build/sql/quelvar_udf.sql" >"$legacy_declarations" || return 1
   fi
-  # Index builds in parallel (5.0 and later), for the partial-index cases.
+  # Index builds in parallel, for the partial-index cases.
   firebird_env_setup "$work/parallel" "$modules" "$udr_modules" >/dev/null &&
     firebird_env_add_conf "$work/parallel" "ParallelWorkers = 4" &&
     firebird_env_add_conf "$work/parallel" "MaxParallelWorkers = 8" || return 1
@@ -359,22 +362,22 @@ migration_cases() {
     dialect1_long dialect1 utf8_long utf8 not_online; do
     if [ "$legacy" = yes ]; then check "case_$name" in_root both "case_$name"; else echo "  skip  case_$name: calls legacy UDFs"; fi
   done
-  if [ "$major" -ge 5 ] && [ "$legacy" = yes ]; then
+  if can partial_indexes && [ "$legacy" = yes ]; then
     for name in partial_a_long partial partial_b_long partial_inactive_long; do check "case_$name" in_root parallel "case_$name"; done
   fi
-  [ "$major" -lt 6 ] || check case_schema in_root both case_schema
-  [ "$major" -lt 6 ] || check case_schema_parallel in_root parallel case_schema_parallel
-  [ "$major" -lt 6 ] || check case_schema_same_name in_root both case_schema_same_name
-  # The 6.0 snapshot builds an index in ALTER INDEX ... ACTIVE itself, not
-  # when the transaction commits: there is no build in its commit to kill.
-  if [ "$major" -lt 6 ]; then check case_commit_killed in_root parallel case_commit_killed
-  else echo "  skip  case_commit_killed: Firebird 6.0 builds indexes before the commit"; fi
+  ! can schemas || check case_schema in_root both case_schema
+  ! can schemas || ! can parallel_workers || check case_schema_parallel in_root parallel case_schema_parallel
+  ! can schemas || check case_schema_same_name in_root both case_schema_same_name
+  # An engine that builds an index in ALTER INDEX ... ACTIVE itself (the 6.0
+  # snapshot) has no build in its commit to kill.
+  if can index_built_at_commit; then check case_commit_killed in_root parallel case_commit_killed
+  else echo "  skip  case_commit_killed: Firebird $engine builds indexes before the commit"; fi
 }
 
 # --- a kill during the commit's index build ----------------------------------
 
-# Many rows under an index the commit must build: inactive, and on 5.0 the
-# partial index whose condition uses the functions (the one whose old keys
+# Many rows under an index the commit must build: inactive, and where there
+# are partial indexes the one whose condition uses the functions (the one whose old keys
 # the commit drops before it builds the new ones).
 fixture_killed() { # ROWS
   doc_table
@@ -394,7 +397,7 @@ END^
 SET TERM ;^
 COMMIT;
 SQL
-  [ "$major" -lt 5 ] || [ "$major" -ge 6 ] || cat <<'SQL'
+  ! can partial_indexes || cat <<'SQL'
 CREATE INDEX doc_a ON doc (id) WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY';
 COMMIT;
 SQL
@@ -403,7 +406,7 @@ SQL
 # DATABASE: what the indexes hold, through each and by a natural scan.
 killed_index_counts() {
   local a_query="" a_expected=""
-  [ "$major" -lt 5 ] || [ "$major" -ge 6 ] || {
+  ! can partial_indexes || {
     a_query=", (SELECT COUNT(*) FROM doc WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY' AND id >= 0 PLAN (doc INDEX (doc_a))) through_a"
     a_expected=$'\n'"THROUGH_A $rows"
   }
@@ -437,7 +440,7 @@ case_commit_killed() {
   [ "$(declared_engine "$db")" = LEGACY ] || { echo "the commit had finished"; return 1; }
   gfix -v -full -n "$db" 2>&1 | tee -a /dev/stderr | input_has -E 'Number of .* errors|ERROR' && return 1
   echo "after the kill (not checked: what the recovery mends):"
-  [ "$major" -lt 5 ] || [ "$major" -ge 6 ] || answers "$db" "SELECT COUNT(*) through_a FROM doc WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY'
+  ! can partial_indexes || answers "$db" "SELECT COUNT(*) through_a FROM doc WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY'
     AND id >= 0 PLAN (doc INDEX (doc_a));" "THROUGH_A $rows"
   answers "$db" "SELECT COUNT(*) AS inactive FROM rdb\$indices WHERE rdb\$index_name = 'DOC_KEY' AND rdb\$index_inactive = 1;" "INACTIVE 1" &&
     migrated_case commit_killed && killed_index_counts "$db"

@@ -53,11 +53,18 @@ udr_length=$(sed -n 's/^CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\1/p' "$
 source "$root/scripts/firebird-env.sh"
 
 source "$root/tests/support/checks.sh"
-# Any legacy UDF call crashes the 6.0 snapshot's engine, so there only the
-# checks that make none run.
-legacy_check() { # NAME COMMAND...: a check that calls legacy UDFs
-  if firebird_runs_legacy_udfs; then check "$@"; else echo "  skip  $1: legacy UDFs are not run on Firebird $(firebird_version)"; fi
+# A check runs where the engine's row has what it needs: no legacy UDF call
+# on 6.0 (any one crashes that engine), no UDR on 2.5.
+check_if() { # "FEATURE..." NAME COMMAND...
+  local feature
+  for feature in $1; do
+    firebird_can "$feature" || { echo "  skip  $2: Firebird $(firebird_version) does not run $feature"; return 0; }
+  done
+  check "${@:2}"
 }
+legacy_check() { check_if legacy_udfs "$@"; }
+udr_check() { check_if udr "$@"; }
+migration_check() { check_if "legacy_udfs udr" "$@"; }
 engine_check() {
   new_database "$work/engine.fdb" && firebird_engine_check "$work/engine.fdb" embedded
 }
@@ -276,34 +283,34 @@ setup() {
 }
 check setup setup
 check engine in_root udr-only engine_check
-check refused_declarations in_root udr-only refused_declarations
-legacy_check legacy_database in_root both legacy_database "$work/legacy.fdb"
-legacy_check migration_refused in_root legacy-only migration_refused
+udr_check refused_declarations in_root udr-only refused_declarations
+migration_check legacy_database in_root both legacy_database "$work/legacy.fdb"
+migration_check migration_refused in_root legacy-only migration_refused
 [ ! -f "$work/legacy.fdb" ] || cp "$work/legacy.fdb" "$work/migrated.fdb"
-legacy_check migration in_root both migrate "$work/migrated.fdb"
-legacy_check same_declarations_as_script in_root udr-only same_declarations_as_script "$work/migrated.fdb"
-legacy_check backup_and_restore in_root udr-only backup_and_restore "$work/migrated.fdb"
-legacy_check dependents_call_udr in_root udr-only insert_and_find "$work/migrated.fdb"
-check drop_script in_root udr-only drop_script
+migration_check migration in_root both migrate "$work/migrated.fdb"
+migration_check same_declarations_as_script in_root udr-only same_declarations_as_script "$work/migrated.fdb"
+migration_check backup_and_restore in_root udr-only backup_and_restore "$work/migrated.fdb"
+migration_check dependents_call_udr in_root udr-only insert_and_find "$work/migrated.fdb"
+udr_check drop_script in_root udr-only drop_script
 for dialect in 1 3; do
   legacy_check "drop_refused_udf_dialect_$dialect" in_root both drop_refused "$dialect" udf
   legacy_check "drop_all_udf_dialect_$dialect" in_root both drop_all "$dialect" udf
-  check "drop_refused_udr_dialect_$dialect" in_root both drop_refused "$dialect" udr
-  check "drop_all_udr_dialect_$dialect" in_root both drop_all "$dialect" udr
+  udr_check "drop_refused_udr_dialect_$dialect" in_root both drop_refused "$dialect" udr
+  udr_check "drop_all_udr_dialect_$dialect" in_root both drop_all "$dialect" udr
 done
-check drop_refused_at_commit in_root both drop_refused_at_commit
-legacy_check module_declarations in_root both module_declarations
-legacy_check guarded_database in_root both guarded_database "$work/guarded.fdb"
-legacy_check refused_long_value in_root both refused_long_value
-legacy_check refused_changed_key in_root both refused_changed_key
-legacy_check refused_changed_package_key in_root both refused_changed_package_key
-legacy_check guarded_migration in_root both guarded_migration
-legacy_check guarded_restore in_root udr-only guarded_restore
+udr_check drop_refused_at_commit in_root both drop_refused_at_commit
+migration_check module_declarations in_root both module_declarations
+migration_check guarded_database in_root both guarded_database "$work/guarded.fdb"
+migration_check refused_long_value in_root both refused_long_value
+migration_check refused_changed_key in_root both refused_changed_key
+migration_check refused_changed_package_key in_root both refused_changed_package_key
+migration_check guarded_migration in_root both guarded_migration
+migration_check guarded_restore in_root udr-only guarded_restore
 legacy_check udf_access in_root both udf_access
 # In a server of its own, killed at the end (see the script).
-check missing_module_udr "$here/missing_module.sh" "$build" "$work/missing-udr" udr
+udr_check missing_module_udr "$here/missing_module.sh" "$build" "$work/missing-udr" udr
 legacy_check missing_module_udf "$here/missing_module.sh" "$build" "$work/missing-udf" udf
 # shellcheck source=tests/udr/migration_cases.sh
-source "$here/migration_cases.sh" && migration_cases
+if firebird_can udr; then source "$here/migration_cases.sh" && migration_cases; fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
