@@ -32,6 +32,8 @@
 #   firebird_engine_check CONNECTION embedded|remote
 #       Fails unless CONNECTION's engine is the version in use (a tree's to
 #       its patch level) and its attachment is of that kind; prints both.
+#   firebird_client COMMAND...
+#       Runs a client built here with the libfbclient it can use.
 #   firebird_can FEATURE
 #       True where the engine's row in cmake/QuelvarEngines.cmake lists
 #       FEATURE (legacy_udfs, udr, partial_indexes, ...).
@@ -217,6 +219,19 @@ firebird_env_use() {
   case ":$PATH:" in *":$bin:"*) ;; *) export PATH="$bin:$PATH" ;; esac
 }
 
+# A client built here (the load test's) speaks libfbclient's interface of
+# 3.0 on, which 2.5's library lacks: against 2.5 it takes this machine's
+# libfbclient, which reaches a 2.5 server all the same.
+firebird_client() { # COMMAND...
+  local tree path
+  if [ "$(firebird_layout)" = classic25 ] && tree=$(firebird_tree); then
+    path=$(tr : '\n' <<<"${LD_LIBRARY_PATH:-}" | grep -vxF "$tree/lib" | paste -sd:)
+    LD_LIBRARY_PATH=$path "$@"
+  else
+    "$@"
+  fi
+}
+
 # The first occurrence of a key wins, so our settings come before Debian's
 # file; Debian's own sets UdfAccess = None, which makes every UDF call fail.
 # Only the engine is a provider: Debian's list also has Remote and Loopback,
@@ -275,7 +290,7 @@ firebird_env_setup() {
   [ -z "$engine" ] || firebird_env_write_plugins "$root" "$system_root" "$udr_dir" "$engine"
   # A symlinked libfbintl.so is looked up beside its target and its
   # character sets (WIN1250, DOS852, ...) then count as not installed. A
-  # release tree's engine wants real copies of all three.
+  # tree's engine wants real copies of all three.
   if firebird_tree >/dev/null 2>&1; then
     cp -f "$system_root/firebird.msg" "$root/firebird.msg" &&
       cp -f "$system_root/intl/fbintl.conf" "$root/intl/fbintl.conf" &&

@@ -88,10 +88,13 @@ firebird_free_port() {
 
 # 2.5 keeps its users in the root's security2.fdb and takes no plugin; a
 # password there counts to its 8th character. An embedded attachment that
-# names no user is the system's user, which as root may change SYSDBA.
+# names no user is the system's user, which as root may change SYSDBA, from
+# any database but that one.
 firebird_server_security2() { # ROOT PASSWORD
-  cp "$security_db" "$1/security2.fdb" && chmod u+w "$1/security2.fdb" &&
-    (unset ISC_USER ISC_PASSWORD && echo "ALTER USER SYSDBA PASSWORD '$2'; COMMIT;" | isql-fb -q -b "$1/security2.fdb")
+  local scratch=$1/password.fdb
+  cp "$security_db" "$1/security2.fdb" && chmod u+w "$1/security2.fdb" && rm -f "$scratch" &&
+    (unset ISC_USER ISC_PASSWORD &&
+      echo "CREATE DATABASE '$scratch'; ALTER USER SYSDBA PASSWORD '$2'; COMMIT; DROP DATABASE;" | isql-fb -q -b)
 }
 
 firebird_server_prepare() { # WORK UDF_DIR [UDR_DIR]

@@ -58,7 +58,7 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status"; }
 
 round() { # NAME
   local line
-  line=$(timeout "$round_seconds" "$client" "$remote" "$connections" "$calls") || {
+  line=$(firebird_client timeout "$round_seconds" "$client" "$remote" "$connections" "$calls") || {
     echo "$line"
     fail "round $1 failed"
   }
@@ -99,8 +99,11 @@ rss_2=$(rss_kb)
 round 3
 rss_3=$(rss_kb)
 server_answers || fail "the server no longer answers: $(cat "$work/server_answers.out")"
-embedded_stays_embedded || fail "a root made for embedded use reached the server"
-echo "  an embedded root cannot reach the server"
+# 2.5 has no Providers: any root reaches a server named by its host.
+if firebird_can providers; then
+  embedded_stays_embedded || fail "a root made for embedded use reached the server"
+  echo "  an embedded root cannot reach the server"
+fi
 echo "  server answers; RSS after rounds 1, 2, 3: $rss_1, $rss_2, $rss_3 kB"
 [ $((rss_2 - rss_1)) -le $rss_slack_kb ] || [ $((rss_3 - rss_2)) -le $rss_slack_kb ] ||
   fail "server memory grew by $((rss_2 - rss_1)) and $((rss_3 - rss_2)) kB in two equal rounds"

@@ -43,8 +43,9 @@ prepare() {
   firebird_env_setup "$work/firebird" "$modules" "$udr_modules" || return 1
   database=$work/e2e.fdb
   new_database "$database" &&
-    isql -b -i "$declaration" "$database" &&
-    isql -b -i "$here/support.sql" "$database" &&
+    isql -b -i "$declaration" "$database" || return 1
+  firebird_can psql_functions || return 0
+  isql -b -i "$here/support.sql" "$database" &&
     "$here/oracle_letters.sh" >"$work/oracle_letters.sql" &&
     { cat "$work/oracle_letters.sql"; echo "COMMIT;"; } | isql -b "$database"
 }
@@ -62,12 +63,15 @@ run_case() { # FILE DATABASE
 }
 
 # A value longer than declared: the engine's truncation error, then the
-# same attachment goes on working.
+# same attachment goes on working. The output holds every line of
+# truncation.expected (in the engine's wording), the lengths aside.
 run_truncation() {
-  local out=$work/out/truncation.out
+  local out=$work/out/truncation.out line missing=""
   isql -i "$here/truncation.sql" "$database" >"$out" 2>&1
-  if grep -q 'SQLSTATE = 22001' "$out" && grep -q 'string right truncation' "$out" &&
-    grep -q '^after truncation: ok' "$out"; then
+  while IFS= read -r line; do
+    grep -qF -- "$line" "$out" || missing="$missing $line;"
+  done <"$(firebird_expected_file "$here/truncation")"
+  if [ -z "$missing" ]; then
     report truncation ok
   else
     report truncation fail "$out"
@@ -108,8 +112,21 @@ run_engine_check() {
   fi
 }
 
+# results.sql needs PSQL functions; results_plain.sql gives the same lines
+# without, from isql's own hex, and where both run they must agree.
 write_results() {
+  isql -b -i "$here/results_plain.sql" "$database" 2>&1 | awk 'NF { $1 = $1; print }' >"$work/results_plain.txt"
+  if ! firebird_can psql_functions; then
+    cp "$work/results_plain.txt" "$work/results.txt"
+    return
+  fi
   isql -b -i "$here/results.sql" "$database" 2>&1 | sed 's/ *$//' | grep -v '^$' >"$work/results.txt"
+  if cmp -s "$work/results.txt" "$work/results_plain.txt"; then
+    report "results_plain.sql as results.sql" ok
+  else
+    diff "$work/results.txt" "$work/results_plain.txt" | head -n 20 >"$work/results_plain.diff"
+    report "results_plain.sql as results.sql" fail "$work/results_plain.diff"
+  fi
 }
 
 echo "SQL end-to-end, $kind, modules from $modules"
@@ -122,14 +139,18 @@ fi
 # Bytes must pass untouched whatever the client's character set: the cases
 # run on two copies of the prepared database, under NONE and under UTF8.
 cp "$database" "$work/e2e-utf8.fdb" || exit 1
-for case_file in "$here"/cases/*.sql; do
-  run_case "$case_file" "$database"
-done
-names=UTF8
-for case_file in "$here"/cases/*.sql; do
-  run_case "$case_file" "$work/e2e-utf8.fdb"
-done
-names=NONE
+if firebird_can psql_functions; then
+  for case_file in "$here"/cases/*.sql; do
+    run_case "$case_file" "$database"
+  done
+  names=UTF8
+  for case_file in "$here"/cases/*.sql; do
+    run_case "$case_file" "$work/e2e-utf8.fdb"
+  done
+  names=NONE
+else
+  echo "  skip  cases/*.sql: Firebird $(firebird_version) has no PSQL functions; its bytes are held to another engine's results"
+fi
 run_engine_check
 run_truncation
 run_missing_module

@@ -2,7 +2,8 @@
 /*
  * One object of each kind that can use the seven functions, each through a
  * function of its own where there are enough, for the drop scripts to name.
- * Runs after either declaration script, in dialect 1 and 3.
+ * Runs after either declaration script, in dialect 1 and 3; then, where
+ * the engine has them, drop_dependents_psql.sql.
  */
 CREATE DOMAIN plain_word AS VARCHAR(20) CHECK (cs_out(VALUE) = VALUE);
 CREATE TABLE word (
@@ -19,21 +20,6 @@ CREATE PROCEDURE word_dos (s VARCHAR(20)) RETURNS (r VARCHAR(20)) AS
 BEGIN
   r = cs_convert(s, 4, 6);
   SUSPEND;
-END^
-CREATE FUNCTION word_key (s VARCHAR(20)) RETURNS VARCHAR(20) AS
-BEGIN
-  RETURN cs_out_upper_def(s, 4);
-END^
-CREATE PACKAGE word_tools AS
-BEGIN
-  FUNCTION plain (s VARCHAR(20)) RETURNS VARCHAR(20);
-END^
-CREATE PACKAGE BODY word_tools AS
-BEGIN
-  FUNCTION plain (s VARCHAR(20)) RETURNS VARCHAR(20) AS
-  BEGIN
-    RETURN cs_out(s);
-  END
 END^
 CREATE TRIGGER word_fill FOR word BEFORE INSERT AS
 BEGIN

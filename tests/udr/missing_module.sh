@@ -85,7 +85,7 @@ case $status in
   *) echo "  the client ended after $((SECONDS - start)) s with exit status $status" ;;
 esac
 first_error() { awk '/^Statement failed/ { n++ } n == 1'; }
-diff -u "$here/missing_module.$set.expected" <(first_error <<<"$out" | tidy | sed "s|$work|WORK|g") ||
+diff -u "$(firebird_expected_file "$here/missing_module.$set")" <(first_error <<<"$out" | tidy | sed "s|$work|WORK|g") ||
   fail "not the error expected"
 
 if remote_isql "$answer_seconds" "$(firebird_server_address "$other")" <<<"SELECT 1 FROM rdb\$database;" >/dev/null 2>&1; then

@@ -82,7 +82,11 @@ new_database() { # PATH SCRIPT...
 }
 snapshot() { isql -i "$here/snapshot.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
 same_snapshot() { diff -u "$here/dependents.expected" <(snapshot "$1"); }
-functions() { isql -i "$here/functions.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
+functions() {
+  local query=functions.sql
+  firebird_can udr || query=functions_legacy.sql
+  isql -i "$here/$query" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'
+}
 
 legacy_database() {
   new_database "$1" "$build/sql/quelvar_udf.sql" "$here/dependents.sql" && same_snapshot "$1"
@@ -209,13 +213,15 @@ drop_script() {
 }
 
 # The drop scripts, in a database of dialect DIALECT declared by SET (udf or
-# udr), with the objects of FIXTURE using the functions, if given.
+# udr), with the objects of FIXTURE using the functions, if given, and those
+# of FIXTURE_psql.sql where the engine has PSQL functions.
 drop_database() { # PATH DIALECT SET [FIXTURE]
   rm -f "$1"
   echo "SET SQL DIALECT $2; CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql -b -s "$2" &&
     isql -b -s "$2" "$1" <<<"SET LIST ON; SELECT mon\$sql_dialect FROM mon\$database;" | input_has "DIALECT *$2\$" &&
     isql -b -s "$2" -i "$build/sql/quelvar_$3.sql" "$1" &&
-    { [ $# -lt 4 ] || isql -b -s "$2" -i "$4" "$1"; }
+    { [ $# -lt 4 ] || isql -b -s "$2" -i "$4" "$1"; } &&
+    { [ $# -lt 4 ] || ! firebird_can psql_functions || isql -b -s "$2" -i "${4%.sql}_psql.sql" "$1"; }
 }
 run_drop() { isql -b -s "$2" -i "$3" "$1"; } # DATABASE DIALECT SCRIPT
 no_drop_exception() {
@@ -231,7 +237,7 @@ drop_refused() { # DIALECT SET
   drop_database "$db" "$1" "$2" "$here/drop_dependents.sql" && functions "$db" >"$db.before" || return 1
   ! run_drop "$db" "$1" "$build/sql/$script" >"$db.out" 2>&1 || { cat "$db.out"; return 1; }
   cat "$db.out"
-  diff -u "$here/drop_refused.expected" \
+  diff -u "$(firebird_expected_file "$here/drop_refused")" \
     <(sed -n "s/^-$script: nothing was dropped: drop or change first what still uses the functions: //p" "$db.out" |
       sed -e 's/; /\n/g' -e 's/ in schema PUBLIC / /g') &&
     diff -u "$db.before" <(functions "$db") && no_drop_exception "$db"
