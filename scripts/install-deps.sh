@@ -8,8 +8,8 @@ packages_for() {
   case "$1" in
     build) echo "ca-certificates g++ cmake ninja-build firebird-dev binutils" ;;
     firebird) echo "firebird3.0-server-core firebird3.0-utils firebird-dev" ;;
-    # What Firebird's own release trees (5.0, 6.0) need on Debian 12.
-    firebird-tree) echo "libtommath1 libtomcrypt1 libedit2 libre2-9 libicu72 xz-utils" ;;
+    # What Firebird's own trees (5.0, 6.0, 2.5) need on Debian 12.
+    firebird-tree) echo "libtommath1 libtomcrypt1 libedit2 libre2-9 libicu72" ;;
     test) echo "googletest libgtest-dev recode locales fortunes-cs" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
