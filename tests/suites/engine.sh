@@ -23,7 +23,8 @@ source scripts/firebird-env.sh
 [ $# -ge 2 ] || { echo "usage: engine.sh VERSION prepare BUILD_DIR | VERSION run|local COMMAND..." >&2; exit 2; }
 version=$1
 from=$(engine_field "$version" from)
-dir=build/$(engine_label "$version")
+# QUELVAR_ENGINE_BUILD moves build/ for the table's own test.
+dir=${QUELVAR_ENGINE_BUILD:-build}/$(engine_label "$version")
 ready=$dir/.ready
 
 skip() {
@@ -64,10 +65,10 @@ stage() { # BUILD_DIR
 
 prepare() { # BUILD_DIR
   local tree status=0
-  rm -f "$ready"
   case $from in
     tree)
       tree=$(find_tree) || status=$?
+      rm -f "$ready"
       [ "$status" -ne 3 ] || skip
       [ "$status" -eq 0 ] || exit "$status"
       echo "Firebird $version: $tree ($(firebird_tree_build "$tree"))"
@@ -75,6 +76,7 @@ prepare() { # BUILD_DIR
       echo "$tree" >"$ready"
       ;;
     debian13)
+      rm -f "$ready"
       scripts/firebird-debian13.sh "$version" root || skip
       stage "$1"
       touch "$ready"
