@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2317  # the checks below are called through check()
 # The engine table as both its readers see it, and what the scripts make of
 # a tree and of the expected files:
 # - CMake's quelvar_engine and the shell's engine_field/engine_can read the
@@ -10,7 +11,7 @@
 #   know, or no tree at all, is an error for the tree suites, not a skip;
 #   none at all is a skip that says how to run them.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 source scripts/firebird-env.sh
 work=build/engine-table
 rm -rf "$work" && mkdir -p "$work" || exit 1
@@ -48,7 +49,8 @@ same_rows() { diff -u <(cmake_rows) <(shell_rows) && [ "$(shell_rows | wc -l)" -
 # VERSION EXPECTED: with files for 2.5 and 6.0 beside the base.
 expected_is() {
   local got
-  got=$(engine_expected_file "$work/msg" "$1") && [ "$got" = "$work/$2" ] || { echo "Firebird $1: $got, not $work/$2"; return 1; }
+  got=$(engine_expected_file "$work/msg" "$1") || return 1
+  [ "$got" = "$work/$2" ] || { echo "Firebird $1: $got, not $work/$2"; return 1; }
 }
 fallback() {
   touch "$work/msg.expected" "$work/msg.fb2.5.expected" "$work/msg.fb6.0.expected"
