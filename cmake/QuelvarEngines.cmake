@@ -21,20 +21,25 @@
 #            BASE.fbWORDING.expected, else the nearest lower version's, else
 #            BASE.expected
 #   CAN      what it can do: legacy_udfs (call them at all: 6.0 crashes), udr,
-#            psql_functions (CREATE FUNCTION ... AS BEGIN), providers (a
+#            psql_functions (CREATE FUNCTION ... AS BEGIN), config_table
+#            (RDB$CONFIG shows the settings in force), providers (a
 #            root can keep its attachments embedded), partial_indexes,
 #            schemas, parallel_workers, index_built_at_commit (ALTER INDEX
-#            ... ACTIVE builds it when the transaction commits)
+#            ... ACTIVE builds it when the transaction commits); and the
+#            engine faults the tests expect: gh6843 (Firebird's GH-6843: the
+#            garbage collector of a SuperServer dies computing a key by a
+#            UDR), sweep_crash (after its automatic sweep has computed one,
+#            the server dies, by the time it stops at the latest)
 #
 # A new version is a row here, and expected files where its wording differs
 # (docs/development.md).
 set(QUELVAR_ENGINES
   #  VERSION FROM LAYOUT LOG USERS WORDING CAN...
   "2.5 tree classic25 root security2 2.5 legacy_udfs index_built_at_commit"
-  "3.0 debian12 debian var srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers"
-  "4.0 debian13 debian root srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers"
-  "5.0 tree release root srp 3.0 legacy_udfs udr partial_indexes parallel_workers index_built_at_commit psql_functions providers"
-  "6.0 tree release root srp 6.0 udr partial_indexes schemas parallel_workers psql_functions providers"
+  "3.0 debian12 debian var srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers gh6843 sweep_crash"
+  "4.0 debian13 debian root srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers gh6843 config_table"
+  "5.0 tree release root srp 3.0 legacy_udfs udr partial_indexes parallel_workers index_built_at_commit psql_functions providers gh6843 config_table"
+  "6.0 tree release root srp 6.0 udr partial_indexes schemas parallel_workers psql_functions providers gh6843 config_table"
 )
 
 # quelvar_engine(VERSION PREFIX): PREFIX_FROM, PREFIX_LAYOUT, PREFIX_LOG,
