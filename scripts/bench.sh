@@ -4,7 +4,8 @@
 # search; the entry points per call against malloc + copy + free; the
 # functions of both modules in SQL in embedded Firebird, per row, against the
 # identity UDF, the trivial UDR and UPPER; and the same aggregate query on a
-# real server from 1, 2, 4 and 8 connections; and cs_detect's evaluation
+# real server from 1, 2, 4 and 8 connections; what GCPolicy = cooperative
+# costs on updates (bench/gc/run.sh); and cs_detect's evaluation
 # against uchardet and its cost per row (on the host's Firebird). Installs what is missing,
 # builds Release without sanitizers in build/bench, runs them and prints the
 # tables with their ratios.
@@ -29,6 +30,7 @@ quick=false
 if [ "${1:-}" = "--quick" ]; then
   quick=true min_time=0.001 repetitions=1
   export BENCH_ROWS=2000 BENCH_SQL_RUNS=1 BENCH_RUNS=1 BENCH_CONCURRENCY_ROWS=2000 BENCH_CONCURRENCY_LEVELS="1 2"
+  export BENCH_GC_ROWS=2000 BENCH_GC_ROUNDS=2 BENCH_GC_RUNS=1
 fi
 dir=build/bench
 chart=docs/concurrency.png
@@ -71,6 +73,10 @@ in_engine bench/sql/run.sh "$dir"
 echo
 echo "=== SQL on a Firebird $engine server, 1 to 8 connections"
 in_engine bench/concurrency/run.sh "$dir"
+
+echo
+echo "=== GCPolicy cooperative against combined on a Firebird $engine server, update-heavy"
+in_engine bench/gc/run.sh "$dir"
 
 echo
 echo "=== cs_detect: evaluation, cost per value, cost per row in SQL"

@@ -14,7 +14,8 @@
 #       UDF_DIR is the only directory legacy UDFs are loaded from
 #       (UdfAccess = Restrict UDF_DIR). UDR_DIR, if given, comes first among
 #       the directories the UDR engine loads its modules from. The root
-#       reaches the embedded engine only (Providers), never a server.
+#       reaches the embedded engine only (Providers), never a server (2.5
+#       has no Providers). Its garbage is collected cooperatively (GCPolicy).
 #   firebird_env_add_conf ROOT 'Key = Value'
 #       Adds a firebird.conf setting that overrides Debian's (call it after
 #       firebird_env_setup, before the engine starts).
@@ -234,6 +235,8 @@ firebird_client() { # COMMAND...
 
 # The first occurrence of a key wins, so our settings come before Debian's
 # file; Debian's own sets UdfAccess = None, which makes every UDF call fail.
+# GCPolicy = cooperative, as the README asks of every server with an index
+# over the UDR functions (Firebird's bug GH-6843; tests/gc/run.sh).
 # Only the engine is a provider: Debian's list also has Remote and Loopback,
 # and Loopback sends an attachment the engine cannot serve to a server on
 # localhost, where a test would quietly run against another engine.
@@ -248,6 +251,7 @@ firebird_env_write_conf() {
   {
     echo "Providers = $engine"
     echo "UdfAccess = Restrict $udf_dir"
+    echo "GCPolicy = cooperative"
     echo "include $system_conf"
   } >"$root/firebird.conf"
 }

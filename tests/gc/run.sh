@@ -162,7 +162,7 @@ scenario() {
 # The same through the database's entry of databases.conf, by its alias.
 databases_conf() {
   local dir=$work/databases_conf remote outcome status
-  start "$dir" udr || return 1
+  start "$dir" udr "$shipped" || return 1
   firebird_server_stop
   printf 'gc = %s {\n\tGCPolicy = cooperative\n}\n' "$dir/gc.fdb" >"$dir/firebird/databases.conf"
   firebird_server_start "$dir" || return 1
@@ -220,12 +220,15 @@ expected() { if firebird_can "$1"; then echo dies; else echo lives; fi; } # FAUL
 echo "Garbage collection through an expression index over the functions: Firebird $(firebird_version), servers of their own"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 firebird_server_files "$build" || { echo "cannot find or unpack the Firebird server"; exit 1; }
-check udr_as_shipped scenario udr_as_shipped udr "$(expected gh6843)"
+# A SuperServer's GCPolicy as shipped is combined; the test roots are
+# cooperative (scripts/firebird-env.sh).
+shipped="GCPolicy = combined"
+check udr_as_shipped scenario udr_as_shipped udr "$(expected gh6843)" "$shipped"
 check udr_cooperative scenario udr_cooperative udr lives "GCPolicy = cooperative"
 check udr_cooperative_in_databases_conf databases_conf
-check udr_superclassic scenario udr_superclassic udr lives "ServerMode = SuperClassic"
-check udr_classic scenario udr_classic udr lives "ServerMode = Classic"
-if firebird_can legacy_udfs; then check legacy_as_shipped scenario legacy_as_shipped udf lives
+check udr_superclassic scenario udr_superclassic udr lives "ServerMode = SuperClassic" "$shipped"
+check udr_classic scenario udr_classic udr lives "ServerMode = Classic" "$shipped"
+if firebird_can legacy_udfs; then check legacy_as_shipped scenario legacy_as_shipped udf lives "$shipped"
 else echo "  skip  legacy_as_shipped: Firebird $(firebird_version) does not run legacy_udfs"; fi
 check gfix_sweep sweep manual lives
 check automatic_sweep sweep auto "$(expected sweep_crash)"

@@ -341,6 +341,27 @@ case_schema_same_name() {
     refused_case schema_same_name "of table DOC: a name that 2 schemas have"
 }
 
+# Firebird's GH-6843: where the engine shows its settings, an index over the
+# functions refuses the migration on a SuperServer whose GCPolicy is not
+# cooperative (the root "shipped": combined, as Firebird ships it), and
+# not on a SuperClassic one; where it shows none (3.0) it migrates with a
+# warning that says what to set.
+case_gc_refused() {
+  fixture_plain | case_database gc_refused &&
+    refused_case gc_refused "index DOC_KEY of table DOC: the UDR functions would compute its keys in the garbage collector of this SuperServer (GCPolicy combined), which crashes the server (Firebird bug GH-6843); set GCPolicy = cooperative in firebird.conf, or in this database's entry of databases.conf"
+}
+case_gc_superclassic() {
+  fixture_plain | case_database gc_superclassic && migrated_case gc_superclassic
+}
+case_gc_warning() {
+  fixture_plain | case_database gc_warning && migrated_case gc_warning &&
+    grep -qF "quelvar_udf_to_udr.sql: WARNING: 1 index(es), DOC_KEY first, are computed by the UDR functions from now on. On a SuperServer, Firebird 3.0 crashes" "$work/case-gc_warning.out"
+}
+case_gc_no_warning() { # an engine that shows its settings needs none
+  fixture_plain | case_database gc_no_warning && migrated_case gc_no_warning &&
+    ! grep -q 'WARNING' "$work/case-gc_no_warning.out"
+}
+
 migration_cases() {
   local probe=$work/case-probe.fdb legacy=yes name
   rm -f "$probe"
@@ -358,10 +379,23 @@ migration_cases() {
   firebird_env_setup "$work/parallel" "$modules" "$udr_modules" >/dev/null &&
     firebird_env_add_conf "$work/parallel" "ParallelWorkers = 4" &&
     firebird_env_add_conf "$work/parallel" "MaxParallelWorkers = 8" || return 1
+  firebird_env_setup "$work/shipped" "$modules" "$udr_modules" >/dev/null &&
+    firebird_env_add_conf "$work/shipped" "GCPolicy = combined" &&
+    firebird_env_setup "$work/superclassic" "$modules" "$udr_modules" >/dev/null &&
+    firebird_env_add_conf "$work/superclassic" "ServerMode = SuperClassic" &&
+    firebird_env_add_conf "$work/superclassic" "GCPolicy = combined" || return 1
   for name in procedure_long procedure nested_long package_long package inactive_long inactive unchanged_not_rebuilt \
     dialect1_long dialect1 utf8_long utf8 not_online; do
     if [ "$legacy" = yes ]; then check "case_$name" in_root both "case_$name"; else echo "  skip  case_$name: calls legacy UDFs"; fi
   done
+  if [ "$legacy" = no ]; then echo "  skip  case_gc_*: call legacy UDFs"
+  elif can config_table; then
+    check case_gc_refused in_root shipped case_gc_refused
+    check case_gc_superclassic in_root superclassic case_gc_superclassic
+    check case_gc_no_warning in_root both case_gc_no_warning
+  else
+    check case_gc_warning in_root shipped case_gc_warning
+  fi
   if can partial_indexes && [ "$legacy" = yes ]; then
     for name in partial_a_long partial partial_b_long partial_inactive_long; do check "case_$name" in_root parallel "case_$name"; done
   fi
