@@ -20,7 +20,8 @@
 #   the same garbage (old versions counted before and after): after gfix
 #   -sweep the server lives and stops as asked; the automatic sweep runs in
 #   the engine's own sweeper attachment, and where the row lists sweep_crash
-#   the server then dies (by the time it is stopped, at the latest).
+#   the server then dies (by the time it is stopped, at the latest); with
+#   the sweep interval 0 and gfix -sweep instead, it lives.
 #
 #   tests/gc/run.sh BUILD_DIR
 set -uo pipefail
@@ -185,9 +186,10 @@ versions() { # DATABASE
 
 # gfix -sweep (manual) or the sweep the engine starts itself (auto: a
 # sweep interval of 50 and transactions rolled back without undo, which
-# hold the oldest interesting transaction back). EXPECTED: lives, or dies
-# (by the time it is stopped).
-sweep() { # manual|auto EXPECTED
+# hold the oldest interesting transaction back); off: the README's way on
+# 3.0, the same with the sweep interval 0, then gfix -sweep. EXPECTED:
+# lives, or dies (by the time it is stopped).
+sweep() { # manual|auto|off EXPECTED
   local dir=$work/sweep_$1 remote before after outcome=dies
   start "$dir" udr "GCPolicy = cooperative" || return 1
   remote=$(firebird_server_address "$dir/gc.fdb")
@@ -195,14 +197,13 @@ sweep() { # manual|auto EXPECTED
   before=$(versions "$remote")
   echo "old versions before the sweep: $before"
   [ "${before:-0}" -gt 0 ] || return 1
-  if [ "$1" = manual ]; then
-    gfix -sweep "$remote" || return 1
-  else
-    gfix -h 50 "$remote" || return 1
+  if [ "$1" != manual ]; then
+    if [ "$1" = auto ]; then gfix -h 50 "$remote"; else gfix -h 0 "$remote"; fi || return 1
     { echo "SET AUTODDL OFF;"
       for n in $(seq 1 60); do echo "SET TRANSACTION NO AUTO UNDO; INSERT INTO person VALUES ($((rows * 2 + n)), 'r'); ROLLBACK;"; done
     } | isql-fb -q -ch NONE "$remote" >/dev/null 2>&1
   fi
+  [ "$1" = auto ] || gfix -sweep "$remote" || return 1
   for _ in $(seq 1 50); do
     after=$(versions "$remote")
     [ "${after:-1}" -ne 0 ] || break
@@ -232,5 +233,6 @@ if firebird_can legacy_udfs; then check legacy_as_shipped scenario legacy_as_shi
 else echo "  skip  legacy_as_shipped: Firebird $(firebird_version) does not run legacy_udfs"; fi
 check gfix_sweep sweep manual lives
 check automatic_sweep sweep auto "$(expected sweep_crash)"
+check automatic_sweep_off_then_gfix_sweep sweep off lives
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
