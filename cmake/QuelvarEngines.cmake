@@ -21,7 +21,8 @@
 #            BASE.fbWORDING.expected, else the nearest lower version's, else
 #            BASE.expected
 #   CAN      what it can do: legacy_udfs (call them at all: 6.0 crashes), udr,
-#            psql_functions (CREATE FUNCTION ... AS BEGIN), config_table
+#            psql_functions (CREATE FUNCTION ... AS BEGIN), replication
+#            (asynchronous replicas, 4.0 on), config_table
 #            (RDB$CONFIG shows the settings in force), providers (a
 #            root can keep its attachments embedded), partial_indexes,
 #            schemas, parallel_workers, index_built_at_commit (ALTER INDEX
@@ -37,9 +38,9 @@ set(QUELVAR_ENGINES
   #  VERSION FROM LAYOUT LOG USERS WORDING CAN...
   "2.5 tree classic25 root security2 2.5 legacy_udfs index_built_at_commit"
   "3.0 debian12 debian var srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers gh6843 sweep_crash"
-  "4.0 debian13 debian root srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers gh6843 config_table"
-  "5.0 tree release root srp 3.0 legacy_udfs udr partial_indexes parallel_workers index_built_at_commit psql_functions providers gh6843 config_table"
-  "6.0 tree release root srp 6.0 udr partial_indexes schemas parallel_workers psql_functions providers gh6843 config_table"
+  "4.0 debian13 debian root srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers gh6843 config_table replication"
+  "5.0 tree release root srp 3.0 legacy_udfs udr partial_indexes parallel_workers index_built_at_commit psql_functions providers gh6843 config_table replication"
+  "6.0 tree release root srp 6.0 udr partial_indexes schemas parallel_workers psql_functions providers gh6843 config_table replication"
 )
 
 # quelvar_engine(VERSION PREFIX): PREFIX_FROM, PREFIX_LAYOUT, PREFIX_LOG,

@@ -41,8 +41,7 @@ SQL
 
 # One connection's rounds over ids FROM to TO.
 updates() { # DATABASE FROM TO
-  local n
-  for n in $(seq 1 "$rounds"); do
+  for _ in $(seq 1 "$rounds"); do
     echo "UPDATE person SET n = n + 1 WHERE id BETWEEN $2 AND $3; COMMIT;"
   done | isql-fb -q -b "$1" >/dev/null
 }
@@ -63,14 +62,14 @@ timed_run() { # DATABASE CONNECTIONS
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 measure() { # POLICY CONNECTIONS: rows updated per second
-  local dir=$work/$1 times=() i remote
+  local dir=$work/$1 times=() remote
   rm -rf "$dir" && mkdir -p "$dir" || return 1
   firebird_server_prepare "$dir" "$build/src" "$build/udr" >"$dir/prepare.log" 2>&1 &&
     firebird_env_add_conf "$dir/firebird" "GCPolicy = $1" || return 1
   echo "CREATE DATABASE '$dir/gc.fdb' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b && table "$dir/gc.fdb" || return 1
   firebird_server_start "$dir" || return 1
   remote=$(firebird_server_address "$dir/gc.fdb")
-  for i in $(seq 1 "$runs"); do times+=("$(timed_run "$remote" "$2")") || return 1; done
+  for _ in $(seq 1 "$runs"); do times+=("$(timed_run "$remote" "$2")") || return 1; done
   firebird_server_stop
   printf '%s\n' "${times[@]}" | median | awk -v r=$((rows * rounds)) '{ printf "%.0f\n", r / $1 }'
 }
