@@ -44,21 +44,13 @@ trap 'exit 1' INT TERM
 make_database() { # DIR SET
   echo "CREATE DATABASE '$1/gc.fdb' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b &&
     isql-fb -q -b -i "$build/sql/quelvar_$2.sql" "$1/gc.fdb" >/dev/null &&
-    isql-fb -q -b -ch NONE "$1/gc.fdb" <<SQL
+    { cat <<'SQL'
 CREATE TABLE person (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(200) CHARACTER SET WIN1250);
 CREATE INDEX person_key ON person COMPUTED BY (CAST(cs_out_upper(name) AS VARCHAR(200) CHARACTER SET NONE));
 COMMIT;
-SET TERM ^;
-EXECUTE BLOCK AS DECLARE i INTEGER = 0;
-BEGIN
-  WHILE (i < $rows) DO BEGIN
-    INSERT INTO person VALUES (:i, CAST(x'9E6C759D6F75E86BFD20' AS VARCHAR(20) CHARACTER SET WIN1250) || :i);
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-COMMIT;
 SQL
+      numbered_rows_sql person 0 "$rows" "CAST(x'9E6C759D6F75E86BFD20' AS VARCHAR(20) CHARACTER SET WIN1250)"
+    } | isql-fb -q -b -ch NONE "$1/gc.fdb"
 }
 
 # A server of its own on DIR, with CONF-LINEs added to its firebird.conf.
@@ -92,22 +84,10 @@ stops_cleanly() {
 # DATABASE ROUND: one round's changes, each committed.
 round() {
   local first=$((rows + $2 * 100))
-  isql-fb -q -b -ch NONE "$1" <<SQL
-SET TERM ^;
-EXECUTE BLOCK AS DECLARE i INTEGER = 0;
-BEGIN
-  WHILE (i < 50) DO BEGIN
-    INSERT INTO person VALUES ($first + :i, CAST(x'C8455354494E41' AS VARCHAR(20) CHARACTER SET WIN1250) || :i);
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-COMMIT;
-UPDATE person SET name = name || 'a' WHERE id < 2000;
-COMMIT;
-DELETE FROM person WHERE id >= $first;
-COMMIT;
-SQL
+  { numbered_rows_sql person "$first" 50 "CAST(x'C8455354494E41' AS VARCHAR(20) CHARACTER SET WIN1250)"
+    echo "UPDATE person SET name = name || 'a' WHERE id < 2000; COMMIT;"
+    echo "DELETE FROM person WHERE id >= $first; COMMIT;"
+  } | isql-fb -q -b -ch NONE "$1"
 }
 
 # The rounds, each followed by a moment for the garbage collector; prints

@@ -81,19 +81,9 @@ rows_query="SELECT COUNT(*) || ' ' || (SELECT COUNT(*) FROM doc WHERE CAST(cs_ou
 engine_query="SELECT TRIM(COALESCE(rdb\$engine_name, 'legacy')) || ' ' || (SELECT COUNT(*) FROM rdb\$functions WHERE rdb\$function_name = 'CS_DETECT') FROM rdb\$functions WHERE rdb\$function_name = 'CS_OUT';"
 
 add_rows() { # NAME FROM COUNT
-  isql_on "$1" -b <<SQL
-SET TERM ^;
-EXECUTE BLOCK AS DECLARE i INTEGER = 0;
-BEGIN
-  WHILE (i < $3) DO BEGIN
-    INSERT INTO doc VALUES ($2 + :i, CAST(x'9E6C759D6F75E86BFD20' AS VARCHAR(20) CHARACTER SET WIN1250) || :i);
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-UPDATE doc SET body = body || 'a' WHERE id < 10;
-COMMIT;
-SQL
+  { numbered_rows_sql doc "$2" "$3" "CAST(x'9E6C759D6F75E86BFD20' AS VARCHAR(20) CHARACTER SET WIN1250)"
+    echo "UPDATE doc SET body = body || 'a' WHERE id < 10; COMMIT;"
+  } | isql_on "$1" -b
 }
 
 primary_conf() {

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the suites: check NAME COMMAND... runs COMMAND with its output
 # in $work/NAME.log, prints "ok" or "FAIL" and, on failure, the log's first
-# lines; counts in passed and failed. The suite sets work first.
+# lines; counts in passed and failed. The suite sets work first. Also
+# input_has and numbered_rows_sql, below.
 passed=0
 failed=0
 check() { # NAME COMMAND...
@@ -20,4 +21,21 @@ check() { # NAME COMMAND...
 input_has() { # GREP_ARGUMENT...
   local input
   input=$(cat) && grep -q "$@" <<<"$input"
+}
+
+# The SQL that inserts COUNT rows (id, TEXT || id) into TABLE, ids from
+# FIRST up, and commits.
+numbered_rows_sql() { # TABLE FIRST COUNT TEXT
+  cat <<SQL
+SET TERM ^;
+EXECUTE BLOCK AS DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < $3) DO BEGIN
+    INSERT INTO $1 VALUES ($2 + :i, $4 || :i);
+    i = i + 1;
+  END
+END^
+SET TERM ;^
+COMMIT;
+SQL
 }

@@ -420,17 +420,8 @@ CREATE INDEX doc_key ON doc COMPUTED BY (CAST(LEFT(cs_out_upper(body), 40) AS VA
 COMMIT;
 ALTER INDEX doc_key INACTIVE;
 COMMIT;
-SET TERM ^;
-EXECUTE BLOCK AS DECLARE i INTEGER = 0;
-BEGIN
-  WHILE (i < $1) DO BEGIN
-    INSERT INTO doc VALUES (:i, x'9E6C759D6F75E86BFD206BF9F2' || :i);
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-COMMIT;
 SQL
+  numbered_rows_sql doc 0 "$1" "x'9E6C759D6F75E86BFD206BF9F2'"
   ! can partial_indexes || cat <<'SQL'
 CREATE INDEX doc_a ON doc (id) WHERE cs_out_upper(body) STARTING WITH 'ZLUTOUCKY';
 COMMIT;
