@@ -280,6 +280,17 @@ module_declarations() {
     [ -z "$(engines "$work/dropped.fdb")" ]
 }
 
+# The README's query for the legacy declarations on an engine without UDRs
+# (2.5): the seven on a NONE and a UTF8 connection, none once dropped.
+legacy_declarations_query() {
+  local query db=$work/legacy-query.fdb
+  query=$(grep -m 1 "^ *SELECT rdb\$function_name FROM rdb\$functions WHERE rdb\$module_name CONTAINING 'quelvar_udf';" \
+    "$root/README.md") || { echo "no such query in the README"; return 1; }
+  new_database "$db" "$build/sql/quelvar_udf.sql" || return 1
+  [ "$(isql "$db" <<<"$query" | grep -c 'CS_')" = 7 ] && [ "$(isql-fb -q -ch UTF8 "$db" <<<"$query" | grep -c 'CS_')" = 7 ] &&
+    isql -b -i "$build/sql/quelvar_udf_drop.sql" "$db" && [ "$(isql "$db" <<<"$query" | grep -c 'CS_')" = 0 ]
+}
+
 echo "UDR module and migration, modules from $modules"
 rm -rf "$work" && mkdir -p "$work/no-modules" || exit 1
 setup() {
@@ -306,6 +317,7 @@ for dialect in 1 3; do
 done
 udr_check drop_refused_at_commit in_root both drop_refused_at_commit
 migration_check module_declarations in_root both module_declarations
+firebird_can udr || check legacy_declarations_query in_root both legacy_declarations_query
 migration_check guarded_database in_root both guarded_database "$work/guarded.fdb"
 migration_check refused_long_value in_root both refused_long_value
 migration_check refused_changed_key in_root both refused_changed_key
