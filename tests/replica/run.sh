@@ -58,7 +58,7 @@ stop() { # NAME
   use _ "$1" && firebird_server_stop && remember "$1"
 }
 
-isql_on() { (use _ "$1" && isql-fb -q -ch NONE "$(address "$1")" "${@:2}"); } # NAME ISQL-ARG...
+isql_on() { (use _ "$1" && timeout 300 isql-fb -q -ch NONE "$(address "$1")" "${@:2}"); } # NAME ISQL-ARG...
 
 answer() { # NAME QUERY: the query's one value
   isql_on "$1" <<<"SET HEADING OFF; $2" 2>&1 | sed 's/^ *//; s/ *$//' | grep -v '^$'
