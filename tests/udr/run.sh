@@ -49,7 +49,7 @@ modules=$build/src
 udr_modules=$build/udr
 work=$build/udr-migration
 # The length the UDR scripts were built with.
-udr_length=$(sed -n 's/^CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\1/p' "$build/sql/quelvar_udr.sql")
+udr_length=$(sed -n "s/^'\\?CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\\1/p" "$build/sql/quelvar_udr.sql")
 source "$root/scripts/firebird-env.sh"
 
 source "$root/tests/support/checks.sh"
@@ -254,8 +254,8 @@ drop_all() { # DIALECT SET
 # see (here: the check taken out), still leaves every function declared.
 drop_refused_at_commit() {
   local db=$work/drop-at-commit.fdb unchecked=$work/drop-unchecked.sql
-  sed '/^SET TERM \^;$/,/^SET TERM ;\^$/d' "$build/sql/quelvar_udr_drop.sql" >"$unchecked" &&
-    ! grep -q 'EXECUTE BLOCK' "$unchecked" &&
+  sed '/^\/\* What still uses/,/^END\^$/d' "$build/sql/quelvar_udr_drop.sql" >"$unchecked" &&
+    ! grep -q 'still uses the functions' "$unchecked" &&
     drop_database "$db" 3 udr "$here/drop_dependents.sql" && functions "$db" >"$db.before" || return 1
   ! run_drop "$db" 3 "$unchecked" >"$db.out" 2>&1 || { cat "$db.out"; return 1; }
   cat "$db.out"
