@@ -35,6 +35,8 @@
 # And the UDR module is in no directory that legacy UDFs load from: a
 # legacy declaration of it fails with the engine's error, the attachment
 # goes on (udf_access.expected).
+# And the declaration and drop scripts on databases that hold something
+# under their names already (script_cases.sh).
 # And with either module deleted, an INSERT through an expression index that
 # uses a function fails with the engine's error (missing_module.sh); the
 # README's query finds the declarations that name either module.
@@ -328,6 +330,8 @@ legacy_check udf_access in_root both udf_access
 # In a server of its own, killed at the end (see the script).
 udr_check missing_module_udr "$here/missing_module.sh" "$build" "$work/missing-udr" udr
 legacy_check missing_module_udf "$here/missing_module.sh" "$build" "$work/missing-udf" udf
+# shellcheck source=tests/udr/script_cases.sh
+source "$here/script_cases.sh" && script_cases
 # shellcheck source=tests/udr/migration_cases.sh
 if firebird_can udr; then source "$here/migration_cases.sh" && migration_cases; fi
 echo "$passed passed, $failed failed"
