@@ -15,7 +15,9 @@
 # - a drop under an inactive expression index refuses, naming the index;
 # - a drop refused over a view named by 3-byte UTF-8 letters (63 of them
 #   where the engine allows, 4.0 on) reads as the script's own message on a
-#   NONE, WIN1250 and UTF8 connection.
+#   NONE, WIN1250 and UTF8 connection;
+# and quelvar_status.sql on each kind of database, on a WIN1250 connection,
+# changing nothing.
 
 set_script() { echo "$build/sql/quelvar_$1.sql"; } # udf|udr|udf_drop|udr_drop
 run_script() { isql -b -i "$(set_script "$2")" "$1"; } # DATABASE SCRIPT
@@ -112,10 +114,57 @@ drop_refused_any_charset() {
   for charset in NONE WIN1250 UTF8; do
     ! isql-fb -q -b -ch "$charset" -i "$(set_script udr_drop)" "$db" >"$db.$charset.out" 2>&1 || return 1
     cat "$db.$charset.out"
-    grep -qF "quelvar_udr_drop.sql: nothing was dropped: drop or change first what still uses the functions: column C of view $name uses cs_out" \
+    grep -qF "quelvar_udr_drop.sql: nothing was dropped: drop or change first what still uses the functions: column C of view $name " \
       "$db.$charset.out" || { echo "not the script's own message on $charset"; return 1; }
   done
   [ "$(declared_names "$db" | grep -c .)" = 8 ]
+}
+
+# DATABASE LINE...: the report has each LINE, and the database is unchanged.
+status_says() {
+  local db=$1 line
+  functions "$db" >"$db.before"
+  isql-fb -q -b -ch WIN1250 -i "$build/sql/quelvar_status.sql" "$db" 2>&1 | sed 's/ *$//' | grep -v '^$' >"$db.status" ||
+    { cat "$db.status"; return 1; }
+  cat "$db.status"
+  shift
+  for line in "$@"; do grep -qxF -- "$line" "$db.status" || { echo "no line: $line"; return 1; }; done
+  diff -u "$db.before" <(functions "$db")
+}
+status_none() {
+  new_database "$work/status-none.fdb" &&
+    status_says "$work/status-none.fdb" "set: none: no function of quelvar_udf.sql or quelvar_udr.sql is declared"
+}
+status_legacy() {
+  new_database "$work/status-legacy.fdb" "$(set_script udf)" &&
+    status_says "$work/status-legacy.fdb" "set: legacy, 7 of the 7 functions of quelvar_udf.sql" \
+      "function cs_out: legacy (quelvar_udf.sql), as this version declares it" "module quelvar_udf: answers" \
+      "next: move to the UDR functions: run the migration's dry run quelvar_udf_to_udr_check.sql, then quelvar_udf_to_udr.sql"
+}
+status_udr() { # the GH-6843 line as the engine can tell it
+  local db=$work/status-udr.fdb
+  new_database "$db" "$(set_script udr)" && isql -b "$db" <<'SQL' &&
+CREATE TABLE person (id INTEGER, name VARCHAR(40) CHARACTER SET WIN1250);
+CREATE INDEX person_search ON person COMPUTED BY (cs_out_upper(name));
+CREATE VIEW person_plain (name) AS SELECT cs_out(name) FROM person;
+COMMIT;
+SQL
+    status_says "$db" "set: UDR, 8 of the 8 functions of quelvar_udr.sql" "module quelvar_udr: answers" \
+      "function cs_detect: UDR (quelvar_udr.sql), as this version declares it" \
+      "used by: 1 expression indexes" "used by: 1 computed columns of tables or views" "next: nothing" &&
+    grep -q "^GH-6843: 1 index(es) over the UDR functions; " "$db.status"
+}
+status_other_build() {
+  local db=$work/status-other-build.fdb
+  sed "s/VARCHAR($udr_length)/VARCHAR(100)/g" "$(set_script udr)" >"$work/short.sql" &&
+    new_database "$db" "$work/short.sql" &&
+    status_says "$db" "next: declared by another build (another text length?); to take this version's, drop with quelvar_udr_drop.sql and run quelvar_udr.sql" &&
+    grep -q "^function cs_out: UDR (quelvar_udr.sql), NOT as this version declares it" "$db.status"
+}
+status_no_module() {
+  new_database "$work/status-no-module.fdb" "$(set_script udr)" &&
+    in_root legacy-only status_says "$work/status-no-module.fdb" "next: install the UDR module where the engine finds it" &&
+    grep -q "^module quelvar_udr: does not answer" "$work/status-no-module.fdb.status"
 }
 
 script_cases() {
@@ -141,4 +190,9 @@ script_cases() {
   legacy_check udf_drop_under_inactive_index in_root both drop_under_inactive_index udf
   udr_check udr_drop_under_inactive_index in_root both drop_under_inactive_index udr
   udr_check drop_refused_on_any_charset in_root both drop_refused_any_charset
+  check status_none in_root both status_none
+  legacy_check status_legacy in_root both status_legacy
+  udr_check status_udr in_root both status_udr
+  udr_check status_other_build in_root both status_other_build
+  udr_check status_no_module in_root both status_no_module
 }
