@@ -141,4 +141,15 @@ for kind in quelvar_udf quelvar_udr; do
   check "$kind: the README's examples through a client" \
     "$repo/tests/examples/run.sh" "$build/tests/examples/quelvar_example_client" "$database" "$kind"
 done
+
+# Removal warns (the package's prerm), asks nothing and succeeds; the
+# databases keep their declarations.
+removes_with_warning() {
+  timeout 120 apt-get remove -y -q quelvar-udf </dev/null >/tmp/remove.log 2>&1 || { cat /tmp/remove.log; return 1; }
+  grep -q "quelvar-udf: WARNING: databases that still declare the functions" /tmp/remove.log &&
+    [ ! -f "$fbroot/plugins/udr/libquelvar_udr.so" ] &&
+    echo "SELECT COUNT(*) FROM rdb\$functions WHERE rdb\$function_name STARTING 'CS_';" |
+    isql "127.0.0.1/$port:$data/quelvar_udr.fdb" | grep -qw 8
+}
+case "$method" in deb | deb13) check "removing the package warns and succeeds" removes_with_warning ;; esac
 exit $failed
