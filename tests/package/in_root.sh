@@ -144,6 +144,7 @@ done
 
 # Removal warns (the package's prerm), asks nothing and succeeds; the
 # databases keep their declarations.
+# shellcheck disable=SC2317  # called through check
 removes_with_warning() {
   timeout 120 apt-get remove -y -q quelvar-udf </dev/null >/tmp/remove.log 2>&1 || { cat /tmp/remove.log; return 1; }
   grep -q "quelvar-udf: WARNING: databases that still declare the functions" /tmp/remove.log &&
