@@ -83,16 +83,29 @@ function(quelvar_migration_declarations out)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
+# The block a declaration script runs one statement of quelvar_declaration
+# in: the statement runs only where the script's check found the function
+# not declared yet (it sets QUELVAR_HAS_<NAME> for each one it found).
+function(quelvar_guarded_declaration kind entry length out)
+  quelvar_declaration(${kind} ${entry} "${length}" text)
+  string(REGEX REPLACE ":.*" "" name "${entry}")
+  string(TOUPPER "${name}" upper)
+  string(REGEX REPLACE ";$" "" text "${text}")
+  string(REPLACE "'" "''" text "${text}")
+  set(${out} "EXECUTE BLOCK AS BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'QUELVAR_HAS_${upper}') IS NULL) THEN EXECUTE STATEMENT
+'${text}'; END^" PARENT_SCOPE)
+endfunction()
+
 # Stops with a message unless SCRIPT declares exactly the functions of the
-# lists, in their order, each by the statement quelvar_declaration gives:
+# lists, in their order, each by the block quelvar_guarded_declaration gives:
 # the declaration scripts keep each function's comment beside its statement,
 # so they are written by hand and held to the list here.
 function(quelvar_check_declarations script kind length)
   file(READ "${script}" content)
   if(kind STREQUAL "udf")
-    set(opening "DECLARE EXTERNAL FUNCTION ")
+    set(opening "'DECLARE EXTERNAL FUNCTION ")
   else()
-    set(opening "CREATE FUNCTION ")
+    set(opening "'CREATE FUNCTION ")
   endif()
   string(REGEX MATCHALL "(^|\n)${opening}" openings "${content}")
   list(LENGTH openings declared)
@@ -104,7 +117,7 @@ function(quelvar_check_declarations script kind length)
   endif()
   set(rest "${content}")
   foreach(entry IN LISTS entries)
-    quelvar_declaration(${kind} ${entry} "${length}" text)
+    quelvar_guarded_declaration(${kind} ${entry} "${length}" text)
     string(FIND "${rest}" "${text}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${script} does not declare, after the functions before it in "

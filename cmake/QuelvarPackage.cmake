@@ -28,6 +28,9 @@ if(QUELVAR_FIREBIRD_VERSION)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS firebird${QUELVAR_FIREBIRD_VERSION}-server-core)
 endif()
 set(CPACK_STRIP_FILES ON)
+# A warning on removal (packaging/debian/prerm): it must not fail or ask.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/prerm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The module directories are absolute (the engine's own); the rest goes under /usr.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -35,10 +38,13 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 
 # README.Debian names the directories of this build; cmake --install puts it
-# beside README.md too.
+# beside README.md too. Not into a release tree (QUELVAR_FIREBIRD_ROOT):
+# Debian's paths, service and isql-fb are not there.
 cmake_path(ABSOLUTE_PATH QUELVAR_SQL_INSTALL_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE QUELVAR_SQL_FULL_DIR)
 cmake_path(ABSOLUTE_PATH QUELVAR_DOC_INSTALL_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE QUELVAR_DOC_FULL_DIR)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/README.Debian.in ${PROJECT_BINARY_DIR}/packaging/README.Debian @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/README.Debian DESTINATION ${QUELVAR_DOC_INSTALL_DIR} COMPONENT modules)
+if(NOT QUELVAR_FIREBIRD_ROOT)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/README.Debian DESTINATION ${QUELVAR_DOC_INSTALL_DIR} COMPONENT modules)
+endif()
 
 include(CPack)

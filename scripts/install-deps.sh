@@ -11,6 +11,8 @@ packages_for() {
     # What Firebird's own trees (5.0, 6.0, 2.5) need on Debian 12.
     firebird-tree) echo "libtommath1 libtomcrypt1 libedit2 libre2-9 libicu72" ;;
     test) echo "googletest libgtest-dev recode locales fortunes-cs" ;;
+    # Real client libraries for the application examples.
+    clients) echo "php8.2-cli php8.2-interbase libdbd-firebird-perl" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
     bench) echo "libbenchmark-dev gnuplot" ;;

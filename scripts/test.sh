@@ -11,7 +11,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 # Everything any suite installs, at once: suites side by side would
 # otherwise wait on each other's apt-get.
-scripts/install-deps.sh build test firebird firebird-tree fuzz udr package root windows bench detect lint || exit 1
+scripts/install-deps.sh build test clients firebird firebird-tree fuzz udr package root windows bench detect lint || exit 1
 dir=$(scripts/build.sh default) || exit 1
 
 results=$PWD/$dir/test-results.xml

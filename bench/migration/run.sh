@@ -26,7 +26,7 @@ scales=${BENCH_MIGRATION_SCALES:-1 2 4 8}
 row_counts=${BENCH_MIGRATION_ROWS:-250000 500000 1000000}
 runs=${BENCH_MIGRATION_RUNS:-3}
 work=$build/bench-migration
-udr_length=$(sed -n 's/^CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\1/p' "$build/sql/quelvar_udr.sql")
+udr_length=$(sed -n "s/^'\\?CREATE FUNCTION cs_out (s VARCHAR(\\([0-9]*\\)).*/\\1/p" "$build/sql/quelvar_udr.sql")
 # shellcheck source=scripts/firebird-env.sh
 source "$root/scripts/firebird-env.sh"
 rm -rf "$work" && mkdir -p "$work"

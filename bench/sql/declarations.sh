@@ -23,7 +23,11 @@ udf_length=$(length_in "$udf" 'CSTRING([0-9]*) CHARACTER SET NONE NULL')
 udr_length=$(length_in "$udr" 'VARCHAR([0-9]*) CHARACTER SET NONE')
 {
   cat "$udf"
-  sed 's/^CREATE FUNCTION cs_/CREATE FUNCTION udr_cs_/' "$udr"
+  # The UDR statements alone, out of the script's guarded blocks: its
+  # check would refuse them beside the legacy set of the same names.
+  sed -n "/^'CREATE FUNCTION cs_/,/'; END^\$/p" "$udr" |
+    sed -e "s/^'CREATE FUNCTION cs_/CREATE FUNCTION udr_cs_/" -e "s/'; END^\$/;/" -e "s/''/'/g"
+  echo "COMMIT;"
   sed "s/@LENGTH@/$udf_length/g" "$root/bench/sql/identity_udf.sql.in"
   sed "s/@LENGTH@/$udr_length/g" "$root/bench/sql/trivial_udr.sql.in"
 } >"$out"

@@ -6,8 +6,11 @@
 //   quelvar_example_client DATABASE CHARSET SQL [PARAMETER...]
 //
 // A parameter is text as given (x:HEX for raw bytes, an integer for an
-// integer parameter). Each column is printed on a line of its own, raw,
-// or NULL; with QUELVAR_EXAMPLE_HEX=1 as hex pairs. The user and password
+// integer parameter, null: for SQL NULL). Each column is printed on a line
+// of its own, raw, or NULL; with QUELVAR_EXAMPLE_HEX=1 as hex pairs. With
+// QUELVAR_EXAMPLE_DESCRIBE=1 it prints instead how the server describes
+// each parameter ("nullable" or "not nullable"), as a client library
+// decides from it whether it may send NULL. The user and password
 // come from ISC_USER and ISC_PASSWORD. Exits 1 with the engine's message
 // on any error.
 #include <firebird/Interface.h>
@@ -41,6 +44,10 @@ class Message {
   unsigned char* data() { return buffer_.data(); }
 
   void set(unsigned index, const std::string& argument) {
+    if (argument == "null:") {
+      *null_flag(index) = -1;
+      return;
+    }
     *null_flag(index) = 0;
     unsigned char* field = &buffer_[meta_->getOffset(&status_, index)];
     const unsigned capacity = meta_->getLength(&status_, index);
@@ -119,6 +126,16 @@ void run(Firebird::IMaster* master, Firebird::ThrowStatusWrapper& status, const 
                                                         Firebird::IStatement::PREPARE_PREFETCH_METADATA);
   Firebird::IMessageMetadata* in_meta = statement->getInputMetadata(&status);
   Firebird::IMessageMetadata* out_meta = statement->getOutputMetadata(&status);
+  if (std::getenv("QUELVAR_EXAMPLE_DESCRIBE") != nullptr) {
+    for (unsigned i = 0; i < in_meta->getCount(&status); ++i)
+      std::printf("%s\n", in_meta->isNullable(&status, i) ? "nullable" : "not nullable");
+    in_meta->release();
+    out_meta->release();
+    statement->free(&status);
+    transaction->commit(&status);
+    attachment->detach(&status);
+    return;
+  }
   if (in_meta->getCount(&status) != parameters.size())
     throw std::runtime_error("the statement has " + std::to_string(in_meta->getCount(&status)) +
                              " parameters, " + std::to_string(parameters.size()) + " given");

@@ -92,6 +92,26 @@ for charset in WIN1250 NONE; do
   example "$charset: the five bytes WIN1250 lacks" $charset hex "81 83 88 90 98" \
     "SELECT cs_out(x'8183889098') FROM rdb\$database"
 done
+# NULL through a parameter. A bare one is described as the argument is
+# declared: a legacy CSTRING ... NULL argument nullable, a UDR's (or any
+# CREATE FUNCTION's) not nullable before Firebird 6.0, so that client
+# libraries refuse to send NULL there; a cast one is nullable on both sets.
+engine_major=$("$client" "$database" NONE "SELECT rdb\$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb\$database" | cut -d. -f1)
+bare_described=nullable
+[ "$kind" = quelvar_udf ] || [ "${engine_major:-0}" -ge 6 ] || bare_described="not nullable"
+QUELVAR_EXAMPLE_DESCRIBE=1 example "a bare parameter is described $bare_described" NONE text "$bare_described" \
+  "SELECT cs_out(?) FROM rdb\$database"
+# A legacy code argument, by reference, is described not nullable too.
+bare_code_described=$([ "$kind" = quelvar_udf ] && echo nullable || echo "$bare_described")$'\n'
+bare_code_described+=$([ "$kind" = quelvar_udf ] && echo "not nullable" || echo "$bare_described")
+QUELVAR_EXAMPLE_DESCRIBE=1 example "bare text and code parameters are described" NONE text "$bare_code_described" \
+  "SELECT cs_out_def(?, ?) FROM rdb\$database"
+QUELVAR_EXAMPLE_DESCRIBE=1 example "cast parameters are described nullable" NONE text $'nullable\nnullable' \
+  "SELECT cs_out_def(CAST(? AS VARCHAR(200)), CAST(? AS INTEGER)) FROM rdb\$database"
+example "NULL through a cast parameter gives NULL" NONE text NULL \
+  "SELECT cs_out(CAST(? AS VARCHAR(200))) FROM rdb\$database" null:
+example "a NULL code through a cast parameter means 8" NONE hex "$(sed 's/../& /g; s/ $//' <<<"$win1250_text")" \
+  "SELECT cs_out_def(CAST(? AS VARCHAR(200)), CAST(? AS INTEGER)) FROM rdb\$database" "x:$win1250_text" null:
 # A bare parameter takes the argument's declared type: for the legacy
 # CSTRING(32765) a CHAR(32765), which the value fills with blanks.
 if [ "$kind" = quelvar_udf ]; then

@@ -6,7 +6,7 @@
 # module exporting the seven functions and importing ib_util_malloc from
 # ib_util.dll, the UDR module exporting firebird_udr_plugin alone and
 # importing from Windows' own DLLs only; an INSTALL.txt that puts the UDR
-# module first.
+# module first and needs no other document.
 #
 #   tests/package/check_zip.sh ZIP
 set -uo pipefail
@@ -21,7 +21,7 @@ check() { # NAME COMMAND...
 
 expected_listing() {
   printf '%s\n' "$name/INSTALL.txt" "$name/sql/quelvar_udf.sql" "$name/sql/quelvar_udf_drop.sql" \
-    "$name/sql/quelvar_udr.sql" "$name/sql/quelvar_udr_drop.sql" "$name/sql/quelvar_udf_to_udr.sql" \
+    "$name/sql/quelvar_udr.sql" "$name/sql/quelvar_udr_drop.sql" "$name/sql/quelvar_udf_to_udr.sql" "$name/sql/quelvar_status.sql" \
     "$name/x64/quelvar_udf.dll" "$name/x86/quelvar_udf.dll" "$name/x64/quelvar_udr.dll" "$name/x86/quelvar_udr.dll" | sort
 }
 listing() { cmake -E tar tf "$zip" | grep -v '/$' | sort; }
@@ -71,6 +71,8 @@ udr_first() { # INSTALL.txt names quelvar_udr.dll before quelvar_udf.dll, and pl
 }
 check "INSTALL.txt puts the UDR module first" udr_first "$work/$name/INSTALL.txt"
 check "the UDR script in the zip declares the seven and cs_detect" \
-  test "$(grep -c "^  EXTERNAL NAME 'quelvar_udr!cs_" "$work/$name/sql/quelvar_udr.sql")" -eq 8
+  test "$(grep -c "^  EXTERNAL NAME ''quelvar_udr!cs_" "$work/$name/sql/quelvar_udr.sql")" -eq 8
+# The README is not in the zip: the install text must not send the reader to it.
+check "INSTALL.txt sends the reader to no README" bash -c "! grep -qi 'readme' '$work/$name/INSTALL.txt'"
 check "INSTALL.txt has Windows line ends" grep -q $'\r$' "$work/$name/INSTALL.txt"
 exit $failed

@@ -90,20 +90,17 @@ engine_version() { # DATABASE
 
 # As installed, with Debian's UdfAccess = None (3.0's file sets it, 4.0's
 # default, its line commented out): the legacy declarations
-# succeed, and the script's closing call fails it, as every call fails; the
-# UDR needs nothing.
+# run, and the script's closing call fails it, as every call fails, before
+# anything is committed; the UDR needs nothing.
 start_server
 database=127.0.0.1/$port:$data/udf_access_none.fdb
 new_database "$database"
 check "with UdfAccess = None the legacy script fails at its check" bash -c \
   "! isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/quelvar_udf.sql' '$database' >/tmp/udf_access_none.log 2>&1 &&
     grep -q 'module name or entrypoint could not be found' /tmp/udf_access_none.log"
-check "with UdfAccess = None the legacy declarations are there" bash -c \
+check "with UdfAccess = None the failed legacy script leaves nothing declared" bash -c \
   "echo \"SELECT COUNT(*) FROM rdb\\\$functions WHERE rdb\\\$function_name STARTING 'CS_';\" |
-    isql-fb -b -q -user SYSDBA -password '$password' '$database' | grep -qw 7"
-check "with UdfAccess = None a legacy call fails" bash -c \
-  "echo \"SELECT cs_out('a') FROM rdb\\\$database;\" | isql-fb -b -q -user SYSDBA -password '$password' '$database' 2>&1 |
-    grep -q 'module name or entrypoint could not be found'"
+    isql-fb -b -q -user SYSDBA -password '$password' '$database' | grep -qw 0"
 firebird_server_stop
 
 # The DBA's decision, as README.Debian words it.
@@ -111,6 +108,10 @@ sed -i -E "s|^#?UdfAccess = None|UdfAccess = Restrict $fbroot/UDF|" "$conf"
 grep -q "^UdfAccess = Restrict $fbroot/UDF" "$conf" || die "no UdfAccess line to change in $conf"
 start_server
 echo "Server $fbroot on 127.0.0.1:$port, installed by $method, functions from $sql"
+# The run that failed under UdfAccess = None, again: nothing stood in its way.
+check "the legacy script run again once UdfAccess allows the module" bash -c \
+  "isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/quelvar_udf.sql' '127.0.0.1/$port:$data/udf_access_none.fdb' |
+    grep -q '7 functions declared'"
 
 export ISC_USER=SYSDBA ISC_PASSWORD=$password
 for kind in quelvar_udf quelvar_udr; do
@@ -122,9 +123,10 @@ for kind in quelvar_udf quelvar_udr; do
   check "$kind: the one-line check prints zlutoucky" bash -c \
     "echo \"SELECT CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9) CHARACTER SET WIN1250) FROM rdb\\\$database;\" |
       isql-fb -b -q -user SYSDBA -password '$password' '$database' | grep -qx ' *zlutoucky *'"
-  # What the README says of isql: -b stops a failing script with a non-zero
-  # status, and without a password the login fails.
-  check "$kind: declaring again fails with -b" bash -c "! isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/$kind.sql' '$database' 2>/dev/null"
+  # Run again, the script says so and changes nothing; without a password
+  # the login fails.
+  check "$kind: declaring again says so and succeeds" bash -c \
+    "isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/$kind.sql' '$database' | grep -q 'declared already; nothing was changed'"
   check "$kind: no password, SQLSTATE 28000" bash -c \
     "env -u ISC_PASSWORD isql-fb -b -q -user SYSDBA -i '$sql/$kind.sql' '$database' 2>&1 | grep -q 'SQLSTATE = 28000'"
   out=$(isql -i "$repo/tests/package/seven.sql" "$database" 2>&1)
@@ -139,4 +141,16 @@ for kind in quelvar_udf quelvar_udr; do
   check "$kind: the README's examples through a client" \
     "$repo/tests/examples/run.sh" "$build/tests/examples/quelvar_example_client" "$database" "$kind"
 done
+
+# Removal warns (the package's prerm), asks nothing and succeeds; the
+# databases keep their declarations.
+# shellcheck disable=SC2317  # called through check
+removes_with_warning() {
+  timeout 120 apt-get remove -y -q quelvar-udf </dev/null >/tmp/remove.log 2>&1 || { cat /tmp/remove.log; return 1; }
+  grep -q "quelvar-udf: WARNING: databases that still declare the functions" /tmp/remove.log &&
+    [ ! -f "$fbroot/plugins/udr/libquelvar_udr.so" ] &&
+    echo "SELECT COUNT(*) FROM rdb\$functions WHERE rdb\$function_name STARTING 'CS_';" |
+    isql "127.0.0.1/$port:$data/quelvar_udr.fdb" | grep -qw 8
+}
+case "$method" in deb | deb13) check "removing the package warns and succeeds" removes_with_warning ;; esac
 exit $failed

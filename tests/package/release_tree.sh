@@ -45,7 +45,10 @@ cmake --install "$build" --strip || die "cmake --install --strip"
 check "the install left firebird.conf and plugins.conf as they were" [ "$(md5sum "$fb/firebird.conf" "$fb/plugins.conf")" = "$conf_sum" ]
 check "quelvar_udf.so is in UDF/" [ -f "$fb/UDF/quelvar_udf.so" ]
 check "libquelvar_udr.so is in plugins/udr/" [ -f "$fb/plugins/udr/libquelvar_udr.so" ]
-check "the scripts are in $sql" [ -f "$sql/quelvar_udf.sql" ] && [ -f "$sql/quelvar_udr.sql" ] && [ -f "$sql/quelvar_udf_to_udr.sql" ]
+check "the scripts are in $sql" [ -f "$sql/quelvar_udf.sql" ] && [ -f "$sql/quelvar_udr.sql" ] &&
+  [ -f "$sql/quelvar_udf_to_udr.sql" ] && [ -f "$sql/quelvar_status.sql" ]
+# Debian's paths, service and isql-fb are not in a release tree.
+check "no README.Debian beside a release tree" [ -z "$(find "$prefix" -name README.Debian)" ]
 check "the installed modules are stripped" \
   bash -c "! grep -q '\.debug_info' '$fb/UDF/quelvar_udf.so' '$fb/plugins/udr/libquelvar_udr.so'"
 

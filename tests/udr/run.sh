@@ -35,6 +35,8 @@
 # And the UDR module is in no directory that legacy UDFs load from: a
 # legacy declaration of it fails with the engine's error, the attachment
 # goes on (udf_access.expected).
+# And the declaration and drop scripts on databases that hold something
+# under their names already (script_cases.sh).
 # And with either module deleted, an INSERT through an expression index that
 # uses a function fails with the engine's error (missing_module.sh); the
 # README's query finds the declarations that name either module.
@@ -49,7 +51,7 @@ modules=$build/src
 udr_modules=$build/udr
 work=$build/udr-migration
 # The length the UDR scripts were built with.
-udr_length=$(sed -n 's/^CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\1/p' "$build/sql/quelvar_udr.sql")
+udr_length=$(sed -n "s/^'\\?CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\\1/p" "$build/sql/quelvar_udr.sql")
 source "$root/scripts/firebird-env.sh"
 
 source "$root/tests/support/checks.sh"
@@ -254,8 +256,8 @@ drop_all() { # DIALECT SET
 # see (here: the check taken out), still leaves every function declared.
 drop_refused_at_commit() {
   local db=$work/drop-at-commit.fdb unchecked=$work/drop-unchecked.sql
-  sed '/^SET TERM \^;$/,/^SET TERM ;\^$/d' "$build/sql/quelvar_udr_drop.sql" >"$unchecked" &&
-    ! grep -q 'EXECUTE BLOCK' "$unchecked" &&
+  sed '/^\/\* What still uses/,/^END\^$/d' "$build/sql/quelvar_udr_drop.sql" >"$unchecked" &&
+    ! grep -q 'still uses the functions' "$unchecked" &&
     drop_database "$db" 3 udr "$here/drop_dependents.sql" && functions "$db" >"$db.before" || return 1
   ! run_drop "$db" 3 "$unchecked" >"$db.out" 2>&1 || { cat "$db.out"; return 1; }
   cat "$db.out"
@@ -328,6 +330,8 @@ legacy_check udf_access in_root both udf_access
 # In a server of its own, killed at the end (see the script).
 udr_check missing_module_udr "$here/missing_module.sh" "$build" "$work/missing-udr" udr
 legacy_check missing_module_udf "$here/missing_module.sh" "$build" "$work/missing-udf" udf
+# shellcheck source=tests/udr/script_cases.sh
+source "$here/script_cases.sh" && script_cases
 # shellcheck source=tests/udr/migration_cases.sh
 if firebird_can udr; then source "$here/migration_cases.sh" && migration_cases; fi
 echo "$passed passed, $failed failed"

@@ -623,6 +623,38 @@ std::optional<Declaration> declaration_of(const Tokens& t) {
   return declaration;
 }
 
+// The script cut at each ';' outside a literal (a message may hold one).
+std::vector<std::string> statements_of(const std::string& script) {
+  std::vector<std::string> statements(1);
+  bool in_literal = false;
+  for (const char c : script) {
+    if (c == '\'') in_literal = !in_literal;
+    if (c == ';' && !in_literal)
+      statements.emplace_back();
+    else
+      statements.back() += c;
+  }
+  return statements;
+}
+
+// The text of EXECUTE STATEMENT 'text', its quotes undoubled, as the
+// declaration scripts run each declaration (only where the function is not
+// declared yet); any other statement as it is.
+std::string executed_text(const std::string& statement) {
+  const std::string keyword = "EXECUTE STATEMENT";
+  const auto at = statement.find(keyword);
+  if (at == std::string::npos) return statement;
+  const auto open = statement.find_first_not_of(" \t\r\n", at + keyword.size());
+  const auto close = statement.rfind('\'');
+  if (open == std::string::npos || statement[open] != '\'' || close <= open) return statement;
+  std::string text;
+  for (auto i = open + 1; i < close; ++i) {
+    text += statement[i];
+    if (statement[i] == '\'' && statement[i + 1] == '\'') ++i;
+  }
+  return text;
+}
+
 // Every UDR function declaration of a script, in order; other statements
 // are passed over.
 std::vector<Declaration> declarations_of(const std::string& path) {
@@ -631,10 +663,8 @@ std::vector<Declaration> declarations_of(const std::string& path) {
   std::stringstream content;
   content << file.rdbuf();
   std::vector<Declaration> declarations;
-  std::stringstream statements(without_comments(content.str()));
-  std::string statement;
-  while (std::getline(statements, statement, ';')) {
-    if (auto declaration = declaration_of(tokens_of(statement)))
+  for (const std::string& statement : statements_of(without_comments(content.str()))) {
+    if (auto declaration = declaration_of(tokens_of(executed_text(statement))))
       declarations.push_back(std::move(*declaration));
   }
   return declarations;

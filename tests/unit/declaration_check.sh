@@ -9,35 +9,36 @@ set -uo pipefail
 src=$1 build=$2 length=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-udf=$src/sql/quelvar_udf.sql
+udf=$build/sql/quelvar_udf.sql
 udr=$build/sql/quelvar_udr.sql
 
 check() { # KIND FILE
   cmake -DSCRIPT="$2" -DKIND="$1" -DLENGTH="$length" -P "$src/cmake/check_declarations.cmake" >"$work/out" 2>&1
 }
 
-# One function's whole statement, from its first line to its ';'; these two
-# run through eval below.
+# One function's whole block, from its guard to its END^; these two run
+# through eval below.
 # shellcheck disable=SC2317
 statement() { # FILE OPENING NAME
-  sed -n "/^$2 $3\( \|\$\)/,/;\$/p" "$1"
+  sed -n "/^EXECUTE BLOCK .*'QUELVAR_HAS_${3^^}'/,/ END^\$/p" "$1"
 }
 # shellcheck disable=SC2317
 without() { # FILE OPENING NAME
-  sed "/^$2 $3\( \|\$\)/,/;\$/d" "$1"
+  sed "/^EXECUTE BLOCK .*'QUELVAR_HAS_${3^^}'/,/ END^\$/d" "$1"
 }
 udf_open="DECLARE EXTERNAL FUNCTION"
 udr_open="CREATE FUNCTION"
 
 # NAME|KIND|how the copy is made (a command whose output is the copy)
 cases=(
-  "entry point of another function|udf|sed \"s/ENTRY_POINT 'cs_out_def'/ENTRY_POINT 'cs_out'/\" $udf"
+  "entry point of another function|udf|sed \"s/ENTRY_POINT ''cs_out_def''/ENTRY_POINT ''cs_out''/\" $udf"
+  "a guard of another function|udr|sed \"s/'QUELVAR_HAS_CS_OUT')/'QUELVAR_HAS_CS_UPPER')/\" $udr"
   "one code argument too few|udf|sed 's/NULL, INTEGER, INTEGER\$/NULL, INTEGER/' $udf"
-  "a function renamed|udf|sed 's/^$udf_open cs_out\$/$udf_open cs_outx/' $udf"
+  "a function renamed|udf|sed 's/^\\(.\\)$udf_open cs_out\$/\\1$udf_open cs_outx/' $udf"
   "a function missing|udf|without $udf '$udf_open' cs_upper"
   "a function declared twice|udf|cat $udf <(statement $udf '$udf_open' cs_out)"
   "the first function moved to the end|udr|cat <(without $udr '$udr_open' cs_convert) <(statement $udr '$udr_open' cs_convert)"
-  "another module|udr|sed \"s/'quelvar_udr!cs_upper'/'quelvar_udf!cs_upper'/\" $udr"
+  "another module|udr|sed \"s/''quelvar_udr!cs_upper''/''quelvar_udf!cs_upper''/\" $udr"
   "one result of another length|udr|sed '0,/RETURNS VARCHAR($length)/s//RETURNS VARCHAR(10)/' $udr"
   "cs_detect giving text|udr|sed 's/^  RETURNS INTEGER\$/  RETURNS VARCHAR($length) CHARACTER SET NONE/' $udr"
   "a code parameter renamed|udr|sed 's/, code INTEGER)/, c INTEGER)/' $udr"

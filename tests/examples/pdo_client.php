@@ -1,0 +1,38 @@
+<?php
+// SPDX-License-Identifier: MIT
+// The README's application cases through PHP's PDO_Firebird, over the
+// network: prints one line "name: result" per case, the result as the
+// application gets it (NULL, the text, or the error PDO gives).
+//
+//   php pdo_client.php HOST/PORT:DATABASE USER PASSWORD
+[$_, $database, $user, $password] = $argv;
+
+function run(string $database, string $user, string $password, string $charset, string $sql, array $parameters): string {
+    try {
+        $pdo = new PDO("firebird:dbname=$database;charset=$charset", $user, $password,
+                       [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION]);
+        $statement = $pdo->prepare($sql);
+        $statement->execute($parameters);
+        $value = $statement->fetchColumn();
+        return $value === null ? 'NULL' : (string) $value;
+    } catch (PDOException $e) {
+        return 'error ' . $e->getCode() . ' ' . trim(preg_replace('/\s+/', ' ', $e->getMessage()));
+    }
+}
+
+$cases = [
+    ['UTF8 parameter', 'UTF8',
+     'SELECT CAST(cs_out(CAST(? AS VARCHAR(200) CHARACTER SET WIN1250)) AS VARCHAR(200) CHARACTER SET WIN1250) FROM rdb$database',
+     ['žluťoučký kůň']],
+    ['WIN1250 parameter', 'WIN1250', 'SELECT cs_out(CAST(? AS VARCHAR(200))) FROM rdb$database',
+     [iconv('UTF-8', 'WINDOWS-1250', 'žluťoučký kůň')]],
+    ['NULL through a cast parameter', 'NONE', 'SELECT cs_out(CAST(? AS VARCHAR(200))) FROM rdb$database', [null]],
+    ['NULL code through a cast parameter', 'NONE',
+     'SELECT cs_out_def(CAST(? AS VARCHAR(200)), CAST(? AS INTEGER)) FROM rdb$database', ['abc', null]],
+    ['NULL through a bare parameter', 'NONE', 'SELECT cs_out(?) FROM rdb$database', [null]],
+    ['a text longer than the declaration', 'NONE', 'SELECT OCTET_LENGTH(cs_out(CAST(? AS VARCHAR(3000)))) FROM rdb$database',
+     [str_repeat('a', 2001)]],
+];
+foreach ($cases as [$name, $charset, $sql, $parameters]) {
+    echo $name, ': ', run($database, $user, $password, $charset, $sql, $parameters), "\n";
+}

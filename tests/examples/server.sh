@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The README's application examples (tests/examples/run.sh) through a real
+# server of its own over TCP, for each declaration set the engine runs, the
+# NULL parameters among them; and the same cases through PHP's PDO_Firebird
+# and Perl's DBD::Firebird (pdo_client.php, dbi_client.pl), each line of
+# what the application gets as below: a bare parameter that takes NULL on
+# the legacy set is refused by both libraries on the UDR set before
+# Firebird 6.0, and a text longer than the UDR declarations is an error.
+#
+#   tests/examples/server.sh BUILD_DIR
+set -uo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd) || exit 2
+work=$build/examples-server
+client=$build/tests/examples/quelvar_example_client
+source "$root/scripts/firebird-env.sh"
+source "$root/scripts/firebird-server.sh"
+source "$root/tests/support/checks.sh"
+
+trap firebird_server_stop EXIT
+trap 'exit 1' INT TERM
+
+declared() { # SET: a database made embedded, before the server starts
+  echo "CREATE DATABASE '$work/$1.fdb' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b &&
+    isql-fb -q -b -i "$build/sql/quelvar_$1.sql" "$work/$1.fdb"
+}
+
+engine_major() {
+  "$client" "$(firebird_server_address "$work/$1.fdb")" NONE \
+    "SELECT rdb\$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb\$database" | cut -d. -f1
+}
+# What each client prints for SET: CLIENT is php or perl.
+expected() { # CLIENT SET
+  local bare=NULL long=2001 refused
+  [ "$1" = php ] && echo "UTF8 parameter: zlutoucky kun"
+  printf '%s\n' "WIN1250 parameter: zlutoucky kun" "NULL through a cast parameter: NULL" \
+    "NULL code through a cast parameter: abc"
+  if [ "$2" = udr ]; then
+    if [ "$(engine_major udr)" -lt 6 ]; then
+      refused=("error HY105 SQLSTATE[HY105]: Invalid parameter type: -999 Parameter requires non-null value"
+        "error You have not provided a value for non-nullable parameter #0.")
+      bare=${refused[$([ "$1" = php ] && echo 0 || echo 1)]}
+    fi
+    long="error HY000 SQLSTATE[HY000]: General error: -802 arithmetic exception, numeric overflow, or string truncation string right truncation expected length 2000, actual 3000"
+    [ "$1" = php ] || long="error Arithmetic overflow or division by zero has occurred. -arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length 2000, actual 3000"
+  fi
+  printf '%s\n' "NULL through a bare parameter: $bare" "a text longer than the declaration: $long"
+}
+php_client() { # SET
+  diff -u <(expected php "$1") <(timeout 120 php "$here/pdo_client.php" "$(firebird_server_address "$work/$1.fdb")" \
+    "$ISC_USER" "$ISC_PASSWORD")
+}
+perl_client() { # SET
+  diff -u <(expected perl "$1") <(timeout 120 perl "$here/dbi_client.pl" 127.0.0.1 "$port" "$work/$1.fdb" \
+    "$ISC_USER" "$ISC_PASSWORD")
+}
+has_php() { php -m 2>/dev/null | grep -qx PDO_Firebird; }
+has_perl() { perl -MDBD::Firebird -e 1 2>/dev/null; }
+
+echo "The README's application examples through a server of its own: Firebird $(firebird_version)"
+rm -rf "$work" && mkdir -p "$work" || exit 1
+firebird_server_files "$work" >"$work/files.log" 2>&1 || { cat "$work/files.log"; exit 1; }
+firebird_server_prepare "$work" "$build/src" "$build/udr" >"$work/prepare.log" 2>&1 || { cat "$work/prepare.log"; exit 1; }
+sets=()
+firebird_can legacy_udfs && sets+=(udf)
+firebird_can udr && sets+=(udr)
+for set in "${sets[@]}"; do check "declared_$set" declared "$set"; done
+firebird_server_start "$work" || { echo "the server did not start"; exit 1; }
+for set in "${sets[@]}"; do
+  check "examples_$set" timeout 120 "$here/run.sh" "$client" "$(firebird_server_address "$work/$set.fdb")" "quelvar_$set"
+  if has_php; then check "php_pdo_$set" php_client "$set"; else echo "  skip  php_pdo_$set: no PDO_Firebird"; fi
+  if has_perl; then check "perl_dbd_$set" perl_client "$set"; else echo "  skip  perl_dbd_$set: no DBD::Firebird"; fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,198 @@
+# shellcheck shell=bash
+# SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # work, build and here are run.sh's
+# Sourced by tests/udr/run.sh: the declaration and drop scripts of both sets
+# on databases that already hold something under their names, each a small
+# database of its own. A script declares or drops the whole set or nothing:
+# - run twice, it says so, exits 0 and changes nothing;
+# - on the other set, or beside a function of the same name from elsewhere,
+#   it refuses, names the other script or that function, and changes
+#   nothing; a drop script drops what its own script declared and leaves a
+#   function of the same name from elsewhere;
+# - a declaration that fails at its closing check (the module cannot be
+#   loaded) leaves nothing declared, and the run once it can succeeds;
+# - a set missing one function is completed;
+# - a drop under an inactive expression index refuses, naming the index;
+# - a drop refused over a view named by 3-byte UTF-8 letters (63 of them
+#   where the engine allows, 4.0 on) reads as the script's own message on a
+#   NONE, WIN1250 and UTF8 connection;
+# and quelvar_status.sql on each kind of database, on a WIN1250 connection,
+# changing nothing.
+
+set_script() { echo "$build/sql/quelvar_$1.sql"; } # udf|udr|udf_drop|udr_drop
+run_script() { isql -b -i "$(set_script "$2")" "$1"; } # DATABASE SCRIPT
+declared_names() { # DATABASE: each standalone CS_ function with how it is declared
+  isql "$1" <<<"SET HEADING OFF; SELECT TRIM(rdb\$function_name) || ' ' || COALESCE(TRIM(rdb\$module_name), '-')
+    || ' ' || COALESCE(TRIM(rdb\$entrypoint), '-') FROM rdb\$functions WHERE rdb\$function_name STARTING 'CS_' ORDER BY 1;" |
+    sed 's/ *$//' | grep -v '^$'
+}
+
+# DATABASE SCRIPT MESSAGE: the script fails with MESSAGE and the database's
+# functions are as before.
+refuses_unchanged() {
+  local before
+  before=$(declared_names "$1")
+  ! run_script "$1" "$2" >"$1.out" 2>&1 || { cat "$1.out"; return 1; }
+  cat "$1.out"
+  grep -qF -- "$3" "$1.out" && diff -u <(echo "$before") <(declared_names "$1")
+}
+# DATABASE SCRIPT MESSAGE: the script succeeds and says MESSAGE.
+succeeds_saying() {
+  run_script "$1" "$2" >"$1.out" 2>&1 || { cat "$1.out"; return 1; }
+  cat "$1.out"
+  grep -qF -- "$3" "$1.out"
+}
+
+declared_twice() { # SET
+  local db=$work/twice-$1.fdb before
+  new_database "$db" "$(set_script "$1")" && before=$(functions "$db") &&
+    succeeds_saying "$db" "$1" "quelvar_$1.sql: the functions were declared already; nothing was changed" &&
+    diff -u <(echo "$before") <(functions "$db")
+}
+
+declared_on_other_set() { # SET OTHER MESSAGE
+  local db=$work/other-set-$1.fdb
+  new_database "$db" "$(set_script "$2")" && refuses_unchanged "$db" "$1" "$3"
+}
+
+# A PSQL cs_out: the declaration refuses naming it; the drop script drops
+# the rest of its own set and leaves it.
+psql_cs_out() { echo "SET TERM ^; CREATE FUNCTION cs_out (s VARCHAR(10)) RETURNS VARCHAR(10) AS BEGIN RETURN s; END^"; }
+declared_beside_foreign() { # SET
+  local db=$work/foreign-$1.fdb
+  new_database "$db" && psql_cs_out | isql -b "$db" &&
+    refuses_unchanged "$db" "$1" "quelvar_$1.sql: nothing was declared: functions of the same name are declared, not by this script: cs_out (a PSQL function)"
+}
+dropped_beside_foreign() { # SET DROP-STATEMENT
+  local db=$work/drop-foreign-$1.fdb
+  new_database "$db" "$(set_script "$1")" && echo "$2 cs_out; COMMIT;" | isql -b "$db" && psql_cs_out | isql -b "$db" &&
+    succeeds_saying "$db" "$1_drop" "left as they are, not declared by quelvar_$1.sql: cs_out" &&
+    [ "$(declared_names "$db")" = "CS_OUT - -" ]
+}
+
+# The closing check fails where the module cannot be loaded (ROOT: a root
+# without it); nothing is declared, and the run where it can succeeds.
+declared_after_failed_check() { # SET ROOT
+  local db=$work/failed-check-$1.fdb
+  new_database "$db" || return 1
+  ! in_root "$2" run_script "$db" "$1" || return 1
+  [ -z "$(declared_names "$db")" ] && succeeds_saying "$db" "$1" " functions declared" &&
+    [ "$(declared_names "$db" | grep -c .)" -ge 7 ]
+}
+
+set_completed() {
+  local db=$work/completed.fdb before
+  new_database "$db" "$(set_script udr)" && before=$(functions "$db") &&
+    echo "DROP FUNCTION cs_detect; COMMIT;" | isql -b "$db" &&
+    succeeds_saying "$db" udr "1 functions declared, beside the 7 declared already" &&
+    diff -u <(echo "$before") <(functions "$db")
+}
+
+drop_under_inactive_index() { # SET
+  local db=$work/inactive-$1.fdb
+  new_database "$db" "$(set_script "$1")" && isql -b "$db" <<'SQL' &&
+CREATE TABLE person (id INTEGER, name VARCHAR(40) CHARACTER SET WIN1250);
+CREATE INDEX person_search ON person COMPUTED BY (CAST(cs_out_upper(name) AS VARCHAR(40) CHARACTER SET NONE));
+COMMIT;
+ALTER INDEX person_search INACTIVE;
+COMMIT;
+SQL
+    refuses_unchanged "$db" "$1_drop" "inactive index PERSON_SEARCH of table PERSON uses cs_out_upper"
+}
+
+# A view with a long name of 3-byte letters that WIN1250 lacks uses cs_out.
+long_utf8_name() {
+  local letters=10
+  [ "$(firebird_version | cut -d. -f1)" -lt 4 ] || letters=63
+  printf '漢%.0s' $(seq "$letters")
+}
+drop_refused_any_charset() {
+  local db=$work/utf8-names.fdb name charset
+  name=$(long_utf8_name)
+  new_database "$db" "$(set_script udr)" &&
+    isql-fb -q -b -ch UTF8 "$db" <<<"CREATE VIEW \"$name\" (c) AS SELECT cs_out('a') FROM rdb\$database; COMMIT;" || return 1
+  for charset in NONE WIN1250 UTF8; do
+    ! isql-fb -q -b -ch "$charset" -i "$(set_script udr_drop)" "$db" >"$db.$charset.out" 2>&1 || return 1
+    cat "$db.$charset.out"
+    grep -qF "quelvar_udr_drop.sql: nothing was dropped: drop or change first what still uses the functions: column C of view $name " \
+      "$db.$charset.out" || { echo "not the script's own message on $charset"; return 1; }
+  done
+  [ "$(declared_names "$db" | grep -c .)" = 8 ]
+}
+
+# DATABASE LINE...: the report has each LINE, and the database is unchanged.
+status_says() {
+  local db=$1 line
+  functions "$db" >"$db.before"
+  isql-fb -q -b -ch WIN1250 -i "$build/sql/quelvar_status.sql" "$db" 2>&1 | sed 's/ *$//' | grep -v '^$' >"$db.status" ||
+    { cat "$db.status"; return 1; }
+  cat "$db.status"
+  shift
+  for line in "$@"; do grep -qxF -- "$line" "$db.status" || { echo "no line: $line"; return 1; }; done
+  diff -u "$db.before" <(functions "$db")
+}
+status_none() {
+  new_database "$work/status-none.fdb" &&
+    status_says "$work/status-none.fdb" "set: none: no function of quelvar_udf.sql or quelvar_udr.sql is declared"
+}
+status_legacy() {
+  new_database "$work/status-legacy.fdb" "$(set_script udf)" &&
+    status_says "$work/status-legacy.fdb" "set: legacy, 7 of the 7 functions of quelvar_udf.sql" \
+      "function cs_out: legacy (quelvar_udf.sql), as this version declares it" "module quelvar_udf: answers" \
+      "next: move to the UDR functions: run the migration's dry run quelvar_udf_to_udr_check.sql, then quelvar_udf_to_udr.sql"
+}
+status_udr() { # the GH-6843 line as the engine can tell it
+  local db=$work/status-udr.fdb
+  new_database "$db" "$(set_script udr)" && isql -b "$db" <<'SQL' &&
+CREATE TABLE person (id INTEGER, name VARCHAR(40) CHARACTER SET WIN1250);
+CREATE INDEX person_search ON person COMPUTED BY (cs_out_upper(name));
+CREATE VIEW person_plain (name) AS SELECT cs_out(name) FROM person;
+COMMIT;
+SQL
+    status_says "$db" "set: UDR, 8 of the 8 functions of quelvar_udr.sql" "module quelvar_udr: answers" \
+      "function cs_detect: UDR (quelvar_udr.sql), as this version declares it" \
+      "used by: 1 expression indexes" "used by: 1 computed columns of tables or views" "next: nothing" &&
+    grep -q "^GH-6843: 1 index(es) over the UDR functions; " "$db.status"
+}
+status_other_build() {
+  local db=$work/status-other-build.fdb
+  sed "s/VARCHAR($udr_length)/VARCHAR(100)/g" "$(set_script udr)" >"$work/short.sql" &&
+    new_database "$db" "$work/short.sql" &&
+    status_says "$db" "next: declared by another build (another text length?); to take this version's, drop with quelvar_udr_drop.sql and run quelvar_udr.sql" &&
+    grep -q "^function cs_out: UDR (quelvar_udr.sql), NOT as this version declares it" "$db.status"
+}
+status_no_module() {
+  new_database "$work/status-no-module.fdb" "$(set_script udr)" &&
+    in_root legacy-only status_says "$work/status-no-module.fdb" "next: install the UDR module where the engine finds it" &&
+    grep -q "^module quelvar_udr: does not answer" "$work/status-no-module.fdb.status"
+}
+
+script_cases() {
+  echo "declaration and drop scripts on Firebird $(firebird_version)"
+  legacy_check declared_twice_udf in_root both declared_twice udf
+  udr_check declared_twice_udr in_root both declared_twice udr
+  migration_check udr_declared_on_legacy in_root both declared_on_other_set udr udf \
+    "quelvar_udr.sql: nothing was declared: this database has the legacy functions of quelvar_udf.sql (cs_convert,"
+  migration_check udf_declared_on_udr in_root both declared_on_other_set udf udr \
+    "quelvar_udf.sql: nothing was declared: this database has the UDR functions of quelvar_udr.sql"
+  migration_check udf_drop_on_udr in_root both declared_on_other_set udf_drop udr \
+    "quelvar_udf_drop.sql: nothing was dropped: this database has the UDR functions of quelvar_udr.sql (cs_convert,"
+  migration_check udr_drop_on_legacy in_root both declared_on_other_set udr_drop udf \
+    "quelvar_udr_drop.sql: nothing was dropped: this database has the legacy functions of quelvar_udf.sql (cs_convert,"
+  check_if "legacy_udfs psql_functions" udf_declared_beside_psql in_root both declared_beside_foreign udf
+  check_if "udr psql_functions" udr_declared_beside_psql in_root both declared_beside_foreign udr
+  check_if "legacy_udfs psql_functions" udf_dropped_beside_psql in_root both dropped_beside_foreign udf \
+    "DROP EXTERNAL FUNCTION"
+  check_if "udr psql_functions" udr_dropped_beside_psql in_root both dropped_beside_foreign udr "DROP FUNCTION"
+  legacy_check udf_declared_after_failed_check in_root both declared_after_failed_check udf udr-only
+  udr_check udr_declared_after_failed_check in_root both declared_after_failed_check udr legacy-only
+  udr_check udr_set_completed in_root both set_completed
+  legacy_check udf_drop_under_inactive_index in_root both drop_under_inactive_index udf
+  udr_check udr_drop_under_inactive_index in_root both drop_under_inactive_index udr
+  udr_check drop_refused_on_any_charset in_root both drop_refused_any_charset
+  check status_none in_root both status_none
+  legacy_check status_legacy in_root both status_legacy
+  udr_check status_udr in_root both status_udr
+  udr_check status_other_build in_root both status_other_build
+  udr_check status_no_module in_root both status_no_module
+}
