@@ -20,6 +20,7 @@ stored() {
   printf '%s' "$bytes"
 }
 
+# shellcheck disable=SC1111  # the quotes are text to repair
 texts=(
   "Příliš žluťoučký kůň úpěl ďábelské ódy, ať se Ťapka s Ďurou ráno diví"
   "Muže a ženy"
