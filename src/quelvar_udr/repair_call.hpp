@@ -8,8 +8,8 @@
 
 namespace quelvar::udr {
 
-// NULL gives NULL; otherwise cs_repair of the whole text (a NUL byte
-// included: a repair never cuts a value short). A declaration of another
+// NULL gives NULL; otherwise cs_repair of the whole text, which leaves a
+// value with a NUL byte as it is (never cut short). A declaration of another
 // shape is reported through status, and out is left alone.
 void repair_answer(Status* status, const Layout& layout, const unsigned char* in,
                    unsigned char* out) noexcept;

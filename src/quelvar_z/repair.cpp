@@ -82,7 +82,11 @@ std::size_t through_letter_table(const Byte* s, std::size_t n, Byte* out, Encodi
 
 }  // namespace
 
+// A value with a NUL byte is left whole: cs_detect and the seven functions
+// see only the part before it, and nothing tells whether the rest is in the
+// same encoding.
 std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept {
+  if (n > 0 && std::memchr(s, 0, n) != nullptr) return unchanged(s, n, out);
   const Detection detection = detect_encoding(s, n);
   if (!detection.settled) return unchanged(s, n, out);
   switch (detection.code) {

@@ -17,8 +17,9 @@ namespace quelvar {
 // character Windows-1250 has), codes 1, 2 and 5 and code 7 where it reads
 // only as the letter table's row through the letter table, as cs_convert
 // does. s comes back as it is where it already reads as Windows-1250, where
-// another reading giving other text scores close to the best, and where a
-// character of it has no Windows-1250 byte. Allocates nothing.
+// another reading giving other text scores close to the best, where a
+// character of it has no Windows-1250 byte, and where it holds a NUL byte.
+// Allocates nothing.
 std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept;
 
 std::string cs_repair_string(std::string_view s);

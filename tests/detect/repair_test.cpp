@@ -70,6 +70,9 @@ TEST(Repair, LeavesAlone) {
   const std::string control = iconv_convert("ISO-8859-2", "WINDOWS-1250", sentence).value() + "\x85";
   EXPECT_EQ(quelvar::cs_repair_string(control), control);
   EXPECT_EQ(quelvar::cs_repair_string(""), "");
+  // A NUL byte: the part before it is all cs_detect sees.
+  const std::string nul = iconv_convert("CP852", "WINDOWS-1250", sentence).value() + '\0' + "a";
+  EXPECT_EQ(quelvar::cs_repair_string(nul), nul);
 }
 
 // Kamenický and codes 1 and 2 through the letter table, as cs_convert does.
