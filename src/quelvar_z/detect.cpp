@@ -23,13 +23,14 @@ using Totals = std::array<std::int32_t, lanes>;
 constexpr Totals prior = {score_scale, 0, 0, 0, 0, 0, 0, 0};
 
 // A reading that scores within a quarter of a bit of the best does not tell
-// the two apart; and a value that reads as Windows-1250 within 3.5 bits of
-// the best reading (beyond the bit it starts ahead) is left as it is, which
-// keeps cs_repair's changes of Windows-1250 values of the held-out fortunes
-// to 0.1 % (docs/cs_detect.md): mostly a single ý that code 1 or CP852
-// reads as ě.
+// the two apart. A value that reads as Windows-1250 almost as well as by the
+// best code (beyond the bit it starts ahead) is left as it is: by a bit, and
+// by 3.5 and 4 bits for codes 1 and 6, which read Windows-1250's ý as ě.
+// That keeps cs_repair's changes of the Windows-1250 values of the held-out
+// fortunes below 0.1 % (docs/cs_detect.md). By lane: codes 4, 7, 6, 5, 2, 1, 9.
 constexpr std::int32_t settling_margin = score_scale / 4;
-constexpr std::int32_t windows_1250_margin = score_scale * 7 / 2;
+constexpr std::array<std::int32_t, lanes> windows_1250_margin = {
+    0, score_scale, 4 * score_scale, score_scale, score_scale, score_scale * 7 / 2, score_scale, 0};
 
 void add(LaneScores& sum, const LaneScores& entry) noexcept {
   for (std::size_t i = 0; i < lanes; ++i)
@@ -51,7 +52,8 @@ std::size_t best_candidate(const Totals& totals) noexcept {
 // Readings that score exactly the same read the value's letters alike.
 // Lane 0 is code 4.
 bool settled(const Totals& totals, std::size_t best) noexcept {
-  if (best != 0 && totals[0] != totals[best] && totals[best] - totals[0] <= windows_1250_margin) return false;
+  if (best != 0 && totals[0] != totals[best] && totals[best] - totals[0] <= windows_1250_margin[best])
+    return false;
   for (std::size_t i = 0; i < candidate_count; ++i) {
     if (totals[i] != totals[best] && totals[best] - totals[i] <= settling_margin) return false;
   }
