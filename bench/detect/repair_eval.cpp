@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Evaluation of cs_repair on the fortunes of fortunes-cs held out of
-// cs_detect's model, beside Debian's enca (-L czech), uchardet and
+// cs_detect's model, beside Debian's enca (-L czech -e), uchardet and
 // charset_normalizer on the same values in the same run.
 //
 // Each held-out fortune, in Windows-1250, is cut into pieces of 8 to 40
@@ -75,8 +75,10 @@ std::string run(const std::string& command) {
   return output;
 }
 
-// A peer's answer as Windows-1250 text, or nothing.
-std::optional<std::string> read_by(const std::string& charset, const std::string& value) {
+// A peer's answer as Windows-1250 text, or nothing. enca's own names (-e,
+// which unlike -i names Kamenický) may carry a surface after a '/'.
+std::optional<std::string> read_by(std::string charset, const std::string& value) {
+  charset = charset.substr(0, charset.find('/'));
   if (charset == "KEYBCS2" || charset == "KAMENICKY")
     return quelvar::cs_convert_string(value, quelvar::cs_code_to_row(5), quelvar::default_row);
   if (charset.empty() || charset == "???" || charset == "unknown") return std::nullopt;
@@ -164,7 +166,7 @@ int main(int argc, char** argv) {
     // REPAIR_EVAL_NO_PEERS=1: cs_repair alone, in seconds.
     const bool peers = std::getenv("REPAIR_EVAL_NO_PEERS") == nullptr;
     const auto enca_answers = peers
-                                  ? answers_by_value(run(list + "xargs -n 2000 enca -L czech -i; true"), ':')
+                                  ? answers_by_value(run(list + "xargs -n 2000 enca -L czech -e; true"), ':')
                                   : std::map<std::size_t, std::string>{};
     const auto normalizer_answers =
         peers

@@ -48,12 +48,12 @@ bool is_candidate(quelvar::EncodingCode code) {
   return false;
 }
 
-// The whole value by iconv, or nothing where it refuses any of it.
-std::optional<std::string> by_iconv(const char* from, const quelvar::Byte* s, std::size_t n) {
-  const iconv_t cd = iconv_open("WINDOWS-1250", from);
+// The whole value by iconv into to, or nothing where it refuses any of it.
+std::optional<std::string> by_iconv(const char* to, const char* from, const quelvar::Byte* s, std::size_t n) {
+  const iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) std::abort();
   std::string in(reinterpret_cast<const char*>(s), n);
-  std::string out(n + 1, '\0');
+  std::string out(4 * n + 4, '\0');
   char* in_at = in.data();
   std::size_t in_left = n;
   char* out_at = out.data();
@@ -69,7 +69,7 @@ std::optional<std::string> by_iconv(const char* from, const quelvar::Byte* s, st
 // character cut short are left off.
 bool utf_8_but_a_cut_tail(const quelvar::Byte* s, std::size_t n) {
   for (std::size_t cut = 0; cut <= 3 && cut <= n; ++cut) {
-    if (by_iconv("UTF-8", s, n - cut)) return true;
+    if (by_iconv("UTF-32LE", "UTF-8", s, n - cut)) return true;
   }
   return false;
 }
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool changed = length != size || !std::equal(value, value + size, repaired);
   if (code == 4 && changed) fail("repair changed a value of code 4", size, code);
   if (const char* page = code_page_of(code); page != nullptr && changed) {
-    const auto expected = by_iconv(page, value, size);
+    const auto expected = by_iconv("WINDOWS-1250", page, value, size);
     if (!expected || expected->size() != length ||
         !std::equal(repaired, repaired + length, expected->begin(),
                     [](quelvar::Byte a, char b) { return a == static_cast<quelvar::Byte>(b); }))
