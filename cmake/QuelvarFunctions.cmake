@@ -3,10 +3,10 @@
 # code arguments after the text. The seven are in the legacy module's export
 # order, which is also its DLL's ordinal order (1 to 7) and must never
 # change: tests/unit/exports holds the fixed export lists the generated ones
-# are compared with. The UDR module has cs_detect besides, NAME:CODES:RESULT
-# (its result is not the text).
+# are compared with. The UDR module has cs_detect and cs_repair besides,
+# NAME:CODES or NAME:CODES:RESULT where the result is not the text.
 set(QUELVAR_FUNCTIONS cs_convert:2 cs_upper_def:1 cs_out_upper_def:1 cs_out_def:1 cs_upper:0 cs_out_upper:0 cs_out:0)
-set(QUELVAR_UDR_ONLY_FUNCTIONS cs_detect:0:INTEGER)
+set(QUELVAR_UDR_ONLY_FUNCTIONS cs_detect:0:INTEGER cs_repair:0)
 
 # Everything below, up to the files the build writes, also serves the script
 # cmake/check_declarations.cmake (cmake -P).
@@ -39,6 +39,7 @@ function(quelvar_declaration kind entry length out)
     list(GET entry 2 result)
   endif()
   quelvar_code_parameters(${codes} parameters)
+  list(FIND QUELVAR_FUNCTION_NAMES "${name}" legacy_index)
   if(kind STREQUAL "udf")
     string(REPEAT ", INTEGER" ${codes} integers)
     set(text "DECLARE EXTERNAL FUNCTION ${name}
@@ -52,8 +53,11 @@ function(quelvar_declaration kind entry length out)
     set(text "CREATE FUNCTION ${name} (s VARCHAR(${length}) CHARACTER SET NONE${parameters})
   RETURNS ${result}
   EXTERNAL NAME 'quelvar_udr!${name}' ENGINE UDR;")
-  elseif(NOT result)
+  elseif(NOT legacy_index EQUAL -1)
     set(text "  EXECUTE STATEMENT 'ALTER FUNCTION ' || prefix || '${name} ' || arg || '${parameters})' || result
+    || '${name}'' ENGINE UDR';")
+  elseif(NOT result)
+    set(text "  EXECUTE STATEMENT 'CREATE FUNCTION ' || prefix || '${name} ' || arg || '${parameters})' || result
     || '${name}'' ENGINE UDR';")
   else()
     set(text "  EXECUTE STATEMENT 'CREATE FUNCTION ' || prefix || '${name} ' || arg || ') RETURNS ${result}'

@@ -31,6 +31,8 @@ if [ "${1:-}" = "--quick" ]; then
   quick=true min_time=0.001 repetitions=1
   export BENCH_ROWS=2000 BENCH_SQL_RUNS=1 BENCH_RUNS=1 BENCH_CONCURRENCY_ROWS=2000 BENCH_CONCURRENCY_LEVELS="1 2"
   export BENCH_GC_ROWS=2000 BENCH_GC_ROUNDS=2 BENCH_GC_RUNS=1
+  # cs_repair's evaluation without its peers (charset_normalizer alone takes minutes).
+  export REPAIR_EVAL_NO_PEERS=1
 fi
 dir=build/bench
 chart=docs/concurrency.png
@@ -59,7 +61,7 @@ scripts/install-deps.sh build firebird bench udr detect
 cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_BUILD_TYPE=Release -DQUELVAR_SANITIZE= \
   -DQUELVAR_BUILD_TESTS=OFF -DQUELVAR_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$dir" --target quelvar_bench quelvar_sql_bench quelvar_udr \
-  detect_eval detect_bench quelvar_bench_trivial >&2
+  detect_eval repair_eval detect_bench quelvar_bench_trivial >&2
 
 echo "=== Routines and entry points"
 "$dir/bench/quelvar_bench" --benchmark_min_time="$min_time" \
@@ -79,7 +81,7 @@ echo "=== GCPolicy cooperative against combined on a Firebird $engine server, up
 in_engine bench/gc/run.sh "$dir"
 
 echo
-echo "=== cs_detect: evaluation, cost per value, cost per row in SQL"
+echo "=== cs_detect and cs_repair: evaluation, cost per value, cost per row in SQL"
 "$dir/bench/detect/detect_bench" --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_color=false
 bench/detect/run.sh "$dir"

@@ -5,7 +5,7 @@
 # new database under build/demo, prints what each function makes of Czech
 # sentences held in every encoding, shows what the legacy module needs in
 # addition (UdfAccess), and ends with the repair of a table of mixed
-# encodings by cs_detect. Touches nothing outside the build directory (no
+# encodings by cs_repair. Touches nothing outside the build directory (no
 # /etc, no server, no password). Usage: scripts/demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -79,5 +79,5 @@ firebird_env_use "$demo/firebird"
 
 echo
 echo "Repairing a table of mixed encodings (scripts/demo_repair.sql): a column meant for"
-echo "Windows-1250, rows written by four systems, each in its own encoding."
+echo "Windows-1250, rows written by five systems, each in its own encoding."
 isql-fb -q -b -ch UTF8 -i scripts/demo_repair.sql "$database" | show 'After UPDATE'

@@ -3,7 +3,7 @@
  * The demo's repair of a mixed table, run by scripts/demo.sh after
  * sql/quelvar_udr.sql, over a UTF8 connection: a column meant for
  * Windows-1250 whose rows came in from other systems, each in its own
- * encoding; cs_detect names the encoding of each row and cs_convert makes
+ * encoding; cs_detect names the encoding of each row and cs_repair makes
  * the row Windows-1250.
  */
 SET TERM ^;
@@ -37,8 +37,9 @@ CREATE TABLE customer (
 COMMIT;
 
 /* Each row's bytes as its own system wrote them: the engine transliterates
-   into WIN1250, DOS852 and ISO8859_2; Kamenický, which it lacks, comes from
-   the module. The bytes go into the column unchanged (through OCTETS). */
+   into WIN1250, DOS852, ISO8859_2 and UTF8 (a UTF-8 client writing into a
+   column of no character set); Kamenický, which it lacks, comes from the
+   module. The bytes go into the column unchanged (through OCTETS). */
 INSERT INTO customer VALUES (1, 'Windows-1250',
   CAST(CAST('Žluťoučký kůň úpěl' AS VARCHAR(40) CHARACTER SET WIN1250) AS VARCHAR(40) CHARACTER SET OCTETS));
 INSERT INTO customer VALUES (2, 'CP852 (DOS)',
@@ -46,19 +47,21 @@ INSERT INTO customer VALUES (2, 'CP852 (DOS)',
 INSERT INTO customer VALUES (3, 'Kamenický (DOS)',
   cs_convert(CAST('Příliš šťastná děvčata' AS VARCHAR(40) CHARACTER SET WIN1250), 4, 5));
 INSERT INTO customer VALUES (4, 'ISO 8859-2 (Unix)',
-  CAST(CAST('Šťovík a řeřicha' AS VARCHAR(40) CHARACTER SET ISO8859_2) AS VARCHAR(40) CHARACTER SET OCTETS));
+  CAST(CAST('Šťovík, řeřicha a žito' AS VARCHAR(40) CHARACTER SET ISO8859_2) AS VARCHAR(40) CHARACTER SET OCTETS));
+INSERT INTO customer VALUES (5, 'UTF-8 (web)',
+  CAST(CAST('Žena s dítětem' AS VARCHAR(40) CHARACTER SET UTF8) AS VARCHAR(40) CHARACTER SET OCTETS));
 COMMIT;
 
 SET HEADING OFF;
 SELECT 'id  came from           cs_detect  stored, as Windows-1250 shows it   repaired' FROM rdb$database;
 SELECT RPAD(id, 4) || RPAD(came_from, 20) || RPAD(cs_detect(name), 11)
        || RPAD(read_as_win1250(name), 35)
-       || CAST(cs_convert(name, cs_detect(name), 4) AS VARCHAR(40) CHARACTER SET WIN1250)
+       || CAST(cs_repair(name) AS VARCHAR(40) CHARACTER SET WIN1250)
 FROM customer ORDER BY id;
 
-/* The repair itself: one UPDATE by each row's own answer. */
-UPDATE customer SET name = CAST(cs_convert(name, cs_detect(name), 4) AS VARCHAR(40) CHARACTER SET WIN1250);
+/* The repair itself: one UPDATE. */
+UPDATE customer SET name = cs_repair(name);
 COMMIT;
-SELECT 'After UPDATE customer SET name = cs_convert(name, cs_detect(name), 4):' FROM rdb$database;
+SELECT 'After UPDATE customer SET name = cs_repair(name):' FROM rdb$database;
 SELECT RPAD(id, 4) || RPAD(came_from, 20) || RPAD(cs_detect(name), 11) || name
 FROM customer ORDER BY id;

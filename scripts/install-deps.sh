@@ -15,7 +15,8 @@ packages_for() {
     clients) echo "php8.2-cli php8.2-interbase libdbd-firebird-perl" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
-    bench) echo "libbenchmark-dev gnuplot" ;;
+    # The bench adds the detectors cs_repair is measured beside.
+    bench) echo "libbenchmark-dev gnuplot enca uchardet python3-charset-normalizer" ;;
     udr) echo "firebird-dev libboost-dev" ;;
     detect) echo "fortunes-cs libuchardet-dev pkg-config" ;;
     package) echo "dpkg-dev file lintian" ;;

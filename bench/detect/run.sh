@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# cs_detect's benchmarks:
-# - its evaluation against uchardet on the fortunes held out of its model
-#   (detect_eval, see eval.cpp);
-# - its cost per row in embedded Firebird against a trivial UDR of the same
-#   declaration (trivial_udr.cpp): SELECT SUM(f(txt)) over a table of Czech
-#   sentences in the six codes (WIN1250 column), runs interleaved: medians of
-#   elapsed and CPU time, and the median of each run's ratio of cs_detect to
-#   the trivial UDR, whole and less the bare SELECT SUM(CHAR_LENGTH(txt)). A
-#   run's queries follow each other, so a slow spell of a shared machine
-#   tends to fall on all of them; still, run it on an idle machine.
+# cs_detect's and cs_repair's benchmarks:
+# - cs_detect's evaluation against uchardet on the fortunes held out of its
+#   model (detect_eval, see eval.cpp), and cs_repair's against enca, uchardet
+#   and charset_normalizer (repair_eval, see repair_eval.cpp; some minutes,
+#   most of them charset_normalizer's);
+# - their cost per row in embedded Firebird against trivial UDRs of the same
+#   declarations (trivial_udr.cpp): SELECT SUM(f(txt)) (SUM(CHAR_LENGTH(f(txt)))
+#   for cs_repair) over a table of Czech sentences in the six codes and as
+#   UTF-8 bytes (WIN1250 column), runs interleaved: medians of elapsed and CPU
+#   time, and the median of each run's ratio of each function to its trivial
+#   UDR, whole and less the bare SELECT SUM(CHAR_LENGTH(txt)). A run's queries
+#   follow each other, so a slow spell of a shared machine tends to fall on
+#   all of them; still, run it on an idle machine.
 #
 #   bench/detect/run.sh BUILD_DIR    (built with -DQUELVAR_BUILD_BENCHMARKS=ON)
-# Environment: BENCH_ROWS (1000000), BENCH_RUNS (7).
+# Environment: BENCH_ROWS (1000000), BENCH_RUNS (7), BENCH_EVAL (1; 0 times
+# the functions alone).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
@@ -21,8 +25,15 @@ runs=${BENCH_RUNS:-7}
 work=$build/detect-bench
 declaration=$build/sql/quelvar_udr.sql
 
-echo "--- cs_detect against uchardet, held-out fortunes of fortunes-cs"
-"$build/bench/detect/detect_eval" "$(sed -n 's/^QUELVAR_FORTUNES_CS_DIR:PATH=//p' "$build/CMakeCache.txt")"
+if [ "${BENCH_EVAL:-1}" != 0 ]; then
+  echo "--- cs_detect against uchardet, held-out fortunes of fortunes-cs"
+  fortunes=$(sed -n 's/^QUELVAR_FORTUNES_CS_DIR:PATH=//p' "$build/CMakeCache.txt")
+  "$build/bench/detect/detect_eval" "$fortunes"
+  echo
+  echo "--- cs_repair against enca, uchardet and charset_normalizer, held-out fortunes of fortunes-cs"
+  mkdir -p "$build/detect-bench-eval"
+  "$build/bench/detect/repair_eval" "$fortunes" "$build/detect-bench-eval"
+fi
 
 source "$root/scripts/firebird-env.sh"
 rm -rf "$work" && mkdir -p "$work/no-udf" "$work/runs" "$work/udr"
@@ -40,13 +51,21 @@ isql -i "$declaration" "$database"
   cat <<SQL
 CREATE FUNCTION bench_trivial_detect (s VARCHAR(2000) CHARACTER SET NONE) RETURNS INTEGER
   EXTERNAL NAME 'quelvar_bench_trivial!bench_trivial_detect' ENGINE UDR;
+CREATE FUNCTION bench_trivial (s VARCHAR(2000) CHARACTER SET NONE) RETURNS VARCHAR(2000) CHARACTER SET NONE
+  EXTERNAL NAME 'quelvar_bench_trivial!bench_trivial' ENGINE UDR;
 SQL
-  sentence_table_sql "$rows" "cs_convert(CAST($sentence AS VARCHAR(40) CHARACTER SET NONE) || ' ' || :i, 4,
-                                     DECODE(MOD(:i, 6), 0, 1, 1, 2, 2, 4, 3, 5, 4, 6, 7))"
+  # Every seventh row in UTF-8 bytes, as the engine writes the sentence in UTF-8.
+  sentence_table_sql "$rows" "IIF(MOD(:i, 7) = 6,
+    CAST(CAST(CAST($sentence AS VARCHAR(40) CHARACTER SET WIN1250) || ' ' || :i AS VARCHAR(60) CHARACTER SET UTF8)
+         AS VARCHAR(100) CHARACTER SET OCTETS),
+    cs_convert(CAST($sentence AS VARCHAR(40) CHARACTER SET NONE) || ' ' || :i, 4,
+               DECODE(MOD(:i, 7), 0, 1, 1, 2, 2, 4, 3, 5, 4, 6, 7)))"
 } | isql "$database"
 
-labels=(bare trivial cs_detect)
-queries=("SUM(CHAR_LENGTH(txt))" "SUM(bench_trivial_detect(txt))" "SUM(cs_detect(txt))")
+labels=(bare trivial cs_detect trivial_text cs_repair)
+queries=("SUM(CHAR_LENGTH(txt))" "SUM(bench_trivial_detect(txt))" "SUM(cs_detect(txt))"
+  "SUM(CHAR_LENGTH(bench_trivial(txt)))" "SUM(CHAR_LENGTH(cs_repair(txt)))")
+count=${#labels[@]}
 # One isql session per run; each run starts one query further on. Lines of
 # $work/times: run, label, elapsed seconds, CPU seconds (user time, which is
 # all a UDR call takes: it makes no system call).
@@ -54,10 +73,10 @@ for run in $(seq "$runs"); do
   {
     echo "SELECT SUM(cs_detect(txt)) FROM t ROWS 1000;"  # loads the modules before anything is timed
     echo "SET STATS ON;"
-    for i in 0 1 2; do echo "SELECT ${queries[$(((run + i) % 3))]} FROM t;"; done
+    for i in $(seq 0 $((count - 1))); do echo "SELECT ${queries[$(((run + i) % count))]} FROM t;"; done
   } | isql "$database" | awk '/^Elapsed time=/ { e = $3 } /^Cpu = / { print e, $3 }' >"$work/runs/$run.raw"
-  for i in 0 1 2; do
-    echo "$run ${labels[$(((run + i) % 3))]} $(sed -n "$((i + 1))p" "$work/runs/$run.raw")"
+  for i in $(seq 0 $((count - 1))); do
+    echo "$run ${labels[$(((run + i) % count))]} $(sed -n "$((i + 1))p" "$work/runs/$run.raw")"
   done >>"$work/times"
 done
 
@@ -68,6 +87,8 @@ median() { # EXPRESSION
     END { for (r = 1; r <= last; r++) {
       bare_e = e[r, "bare"]; trivial_e = e[r, "trivial"]; detect_e = e[r, "cs_detect"]
       bare_c = c[r, "bare"]; trivial_c = c[r, "trivial"]; detect_c = c[r, "cs_detect"]
+      text_e = e[r, "trivial_text"]; repair_e = e[r, "cs_repair"]
+      text_c = c[r, "trivial_text"]; repair_c = c[r, "cs_repair"]
       print ('"$1"') } }' "$work/times" | sort -g |
     awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
@@ -77,11 +98,11 @@ ratio() { # NUMERATOR DENOMINATOR, each an expression of one run
 }
 
 echo
-echo "--- cs_detect in embedded Firebird: $rows rows, $runs interleaved runs, medians"
+echo "--- cs_detect and cs_repair in embedded Firebird: $rows rows, $runs interleaved runs, medians"
 printf '%-40s %14s %14s\n' query "elapsed us/row" "CPU us/row"
-for i in 0 1 2; do
+for i in $(seq 0 $((count - 1))); do
   label=${labels[$i]}
-  [ "$label" = cs_detect ] && label=detect
+  case $label in cs_detect) label=detect ;; trivial_text) label=text ;; cs_repair) label=repair ;; esac
   printf '%-40s %14s %14s\n' "SELECT ${queries[$i]}" "$(per_row "$(median "${label}_e")")" \
     "$(per_row "$(median "${label}_c")")"
 done
@@ -91,3 +112,9 @@ beyond_cpu=$(ratio "detect_c - bare_c" "trivial_c - bare_c")
 verdict=$(awk -v a="$whole" -v b="$beyond" -v c="$beyond_cpu" 'BEGIN { print (a <= 1.10 && b <= 1.10 && c <= 1.10) ? "met" : "NOT met" }')
 echo "cs_detect / trivial UDR, the median of each run's ratio: $whole per row, $beyond beyond the bare column;"
 echo "in CPU time $beyond_cpu beyond the bare column (aim: at most 1.10): $verdict"
+whole=$(ratio repair_e text_e)
+beyond=$(ratio "repair_e - bare_e" "text_e - bare_e")
+beyond_cpu=$(ratio "repair_c - bare_c" "text_c - bare_c")
+verdict=$(awk -v a="$whole" -v b="$beyond" -v c="$beyond_cpu" 'BEGIN { print (a <= 1.20 && b <= 1.20 && c <= 1.20) ? "met" : "NOT met" }')
+echo "cs_repair / trivial UDR of its declaration, the median of each run's ratio: $whole per row, $beyond beyond the bare column;"
+echo "in CPU time $beyond_cpu beyond the bare column (aim: at most 1.20): $verdict"

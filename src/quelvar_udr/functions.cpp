@@ -38,8 +38,8 @@ namespace sql = quelvar::sql;
 #define QUELVAR_UDR_FUNCTION_OF_LIST(name, codes) QUELVAR_UDR_FUNCTION(name)
 QUELVAR_FOR_EACH_FUNCTION(QUELVAR_UDR_FUNCTION_OF_LIST)
 
-// The module's one export, firebird_udr_plugin, registers the seven and
-// cs_detect (detect.cpp).
+// The module's one export, firebird_udr_plugin, registers the seven,
+// cs_detect and cs_repair (detect.cpp, repair.cpp).
 FB_UDR_IMPLEMENT_ENTRY_POINT
 
 namespace {

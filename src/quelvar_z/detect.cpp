@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "detect_model.hpp"
-#include "detect_symbols.hpp"
+#include "utf8.hpp"
+#include "windows_1250_maps.hpp"
 
 namespace quelvar {
 
@@ -20,6 +21,16 @@ using Totals = std::array<std::int32_t, lanes>;
 // good row costs more than a missed one: code 4 starts one bit ahead, as if
 // twice as likely as any other code before the bytes are read.
 constexpr Totals prior = {score_scale, 0, 0, 0, 0, 0, 0, 0};
+
+// A reading that scores within a quarter of a bit of the best does not tell
+// the two apart. A value that reads as Windows-1250 almost as well as by the
+// best code (beyond the bit it starts ahead) is left as it is: by a bit, and
+// by 3.5 and 4 bits for codes 1 and 6, which read Windows-1250's ý as ě.
+// That keeps cs_repair's changes of the Windows-1250 values of the held-out
+// fortunes below 0.1 % (docs/cs_detect.md). By lane: codes 4, 7, 6, 5, 2, 1, 9.
+constexpr std::int32_t settling_margin = score_scale / 4;
+constexpr std::array<std::int32_t, lanes> windows_1250_margin = {
+    0, score_scale, 4 * score_scale, score_scale, score_scale, score_scale * 7 / 2, score_scale, 0};
 
 void add(LaneScores& sum, const LaneScores& entry) noexcept {
   for (std::size_t i = 0; i < lanes; ++i)
@@ -38,22 +49,26 @@ std::size_t best_candidate(const Totals& totals) noexcept {
   return best;
 }
 
+// Readings that score exactly the same read the value's letters alike.
+// Lane 0 is code 4.
+bool settled(const Totals& totals, std::size_t best) noexcept {
+  if (best != 0 && totals[0] != totals[best] && totals[best] - totals[0] <= windows_1250_margin[best])
+    return false;
+  for (std::size_t i = 0; i < candidate_count; ++i) {
+    if (totals[i] != totals[best] && totals[best] - totals[i] <= settling_margin) return false;
+  }
+  return true;
+}
+
 bool is_ascii(const Byte* s, std::size_t n) noexcept {
   Byte any = 0;
   for (std::size_t k = 0; k < n; ++k) any |= s[k];
   return any < 0x80;
 }
 
-}  // namespace
-
-// ASCII alone gives 4 without scoring: code 1 would read '+' and '-' as Č
-// and Á, but text that has no byte above 0x7F is far likelier plain text
-// than Czech capitals, and 4 leaves it as it is.
-//
 // A value may begin or end inside a word (a column cut to its length), so
 // its first byte is scored without a context and its end not at all.
-EncodingCode cs_detect(const Byte* s, std::size_t n) noexcept {
-  if (is_ascii(s, n)) return candidate_codes[0];
+Totals scores(const Byte* s, std::size_t n) noexcept {
   Totals totals = prior;
   std::size_t previous = model::byte_class[s[0]];
   LaneScores block = model::first_entries[previous];
@@ -68,7 +83,38 @@ EncodingCode cs_detect(const Byte* s, std::size_t n) noexcept {
     block = LaneScores{};
   }
   add(totals, block);
-  return candidate_codes[best_candidate(totals)];
+  return totals;
+}
+
+}  // namespace
+
+// A Windows-1250 value is well-formed UTF-8 only where a byte of 0xC2 to
+// 0xF4 is followed by the right number of bytes of 0x80 to 0xBF; that the
+// character they make is one Windows-1250 has (Czech capitals before š, ť,
+// ž make characters such as U+034A) rules out what is left, so no model is
+// needed.
+bool reads_as_utf_8(const Byte* s, std::size_t n) noexcept {
+  bool has_windows_1250_character = false;
+  for (std::size_t k = 0; k < n;) {
+    const utf8::Decoded decoded = utf8::decode(s + k, n - k);
+    if (decoded.status == utf8::Status::cut_short) break;
+    if (decoded.status == utf8::Status::invalid) return false;
+    if (decoded.length > 1 && repair::windows_1250_byte(decoded.code_point) != repair::no_byte)
+      has_windows_1250_character = true;
+    k += decoded.length;
+  }
+  return has_windows_1250_character;
+}
+
+// ASCII alone gives 4 without scoring: code 1 would read '+' and '-' as Č
+// and Á, but text that has no byte above 0x7F is far likelier plain text
+// than Czech capitals, and 4 leaves it as it is.
+Detection detect_encoding(const Byte* s, std::size_t n) noexcept {
+  if (is_ascii(s, n)) return {candidate_codes[0]};
+  if (reads_as_utf_8(s, n)) return {utf_8_code};
+  const Totals totals = scores(s, n);
+  const std::size_t best = best_candidate(totals);
+  return {candidate_codes[best], settled(totals, best)};
 }
 
 }  // namespace quelvar

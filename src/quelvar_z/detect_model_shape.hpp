@@ -14,8 +14,8 @@ namespace quelvar::detect {
 // Scores are log2-probabilities times this, rounded.
 inline constexpr int score_scale = 16;
 
-// Each candidate's score in one lane, in the order of candidate_codes, two
-// lanes spare, so that a row of scores is one 16-byte load and one vector add.
+// Each candidate's score in one lane, in the order of candidate_codes, one
+// lane spare, so that a row of scores is one 16-byte load and one vector add.
 inline constexpr std::size_t lanes = 8;
 static_assert(candidate_count <= lanes);
 struct alignas(16) LaneScores {
@@ -37,7 +37,7 @@ using Readings = std::array<Symbol, candidate_count>;
 constexpr Readings readings_of(Byte c) {
   Readings readings{};
   for (std::size_t i = 0; i < candidate_count; ++i) {
-    readings[i] = symbol_of(c, cs_code_to_row(candidate_codes[i]));
+    readings[i] = reading_of(c, candidate_codes[i]);
   }
   return readings;
 }

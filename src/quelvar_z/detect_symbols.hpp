@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "letter_table.hpp"
+#include "windows_1250_maps.hpp"
 
 namespace quelvar::detect {
 
@@ -23,9 +24,18 @@ inline constexpr Symbol first_czech = first_ascii_upper + 26;  // then the table
 inline constexpr Symbol foreign = first_czech + column_count;
 inline constexpr std::size_t symbol_count = foreign + 1;
 
-// The codes cs_detect chooses from, in the order that settles a tie: the
-// default encoding first, then the one closest to it. Code 3 is row 3 again.
-inline constexpr std::array<EncodingCode, 6> candidate_codes = {4, 7, 6, 5, 2, 1};
+// The answers beyond the letter table's codes, outside 1 to 8 so that
+// cs_convert takes them as the plain row and leaves the value as it is:
+// ISO 8859-2 itself, which has ž, ť, Ť, ľ and Ľ at bytes where code 7 has
+// other letters or none, and UTF-8.
+inline constexpr EncodingCode iso_8859_2_code = 9;
+inline constexpr EncodingCode utf_8_code = 10;
+
+// The codes cs_detect chooses from by the model, in the order that settles a
+// tie: the default encoding first, then the one closest to it, and ISO
+// 8859-2 itself last, so that it is the answer only where it reads a value
+// better than code 7. Code 3 is row 3 again.
+inline constexpr std::array<EncodingCode, 7> candidate_codes = {4, 7, 6, 5, 2, 1, iso_8859_2_code};
 inline constexpr std::size_t candidate_count = candidate_codes.size();
 
 constexpr Symbol symbol_of(Byte c, Row row) {
@@ -46,6 +56,23 @@ constexpr SymbolMap make_symbol_map(Row row) {
 
 // The training text is Windows-1250.
 inline constexpr SymbolMap windows_1250_symbols = make_symbol_map(default_row);
+
+// Code 9's reading: a Czech letter where ISO 8859-2 itself has one (ž at
+// 0xBE, Ť at 0xAB, ľ and Ľ at 0xB5 and 0xA5), elsewhere code 7's. So the two
+// differ only where ISO 8859-2 has a Czech letter that code 7 lacks or has
+// elsewhere, and code 9 wins only by such a letter: "foreign" stands for a
+// Windows-1250 byte like „ in the model, which is no good reading of an
+// ISO 8859-2 Ë.
+constexpr Symbol iso_8859_2_symbol_of(Byte c) {
+  const repair::MaybeByte b = repair::iso_8859_2_to_windows_1250[c];
+  const Symbol own = b == repair::no_byte ? foreign : windows_1250_symbols[static_cast<std::size_t>(b)];
+  return own >= first_czech && own < foreign ? own : symbol_of(c, cs_code_to_row(7));
+}
+
+// What candidate code reads byte c as.
+constexpr Symbol reading_of(Byte c, EncodingCode code) {
+  return code == iso_8859_2_code ? iso_8859_2_symbol_of(c) : symbol_of(c, cs_code_to_row(code));
+}
 
 // Letters without regard to case, for the model's smoothing: the separator,
 // 26 ASCII letters, 16 Czech letters, the foreign byte.

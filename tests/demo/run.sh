@@ -3,7 +3,7 @@
 # Runs scripts/demo.sh, the README's first command, and checks what it shows:
 # the UDR module declared, the legacy module's call allowed by UdfAccess and
 # refused with UdfAccess = None, and the mixed table repaired row by row with
-# the code cs_detect found for each.
+# cs_repair, cs_detect naming what each row was in.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 2
 out=build/demo-test.out
@@ -21,9 +21,11 @@ shows "the legacy call with UdfAccess = Restrict" "^  cs_out\(x'9E6C759D6F75E86B
 shows "the legacy call refused with UdfAccess = None" "^  cs_out\(x'9E6C759D6F75E86BFD'\) -> module name or entrypoint could not be found$"
 # id, where the row came from, cs_detect's answer, the stored bytes, the repair.
 for row in '1 +Windows-1250 +4 .* Žluťoučký kůň úpěl$' '2 +CP852 \(DOS\) +6 .* Dědeček řeže dříví$' \
-  '3 +Kamenický \(DOS\) +5 .* Příliš šťastná děvčata$' '4 +ISO 8859-2 \(Unix\) +7 .* Šťovík a řeřicha$'; do
+  '3 +Kamenický \(DOS\) +5 .* Příliš šťastná děvčata$' '4 +ISO 8859-2 \(Unix\) +9 .* Šťovík, řeřicha a žito$' \
+  '5 +UTF-8 \(web\) +10 .* Žena s dítětem$'; do
   shows "repair row ${row%% *}" "^$row"
 done
-shows "after the UPDATE every row reads as code 4" '^4 +ISO 8859-2 \(Unix\) +4 +Šťovík a řeřicha$'
+shows "after the UPDATE every row reads as code 4" '^4 +ISO 8859-2 \(Unix\) +4 +Šťovík, řeřicha a žito$'
+shows "after the UPDATE the UTF-8 row reads as code 4" '^5 +UTF-8 \(web\) +4 +Žena s dítětem$'
 [ "$failed" -eq 0 ] || cat "$out"
 exit $failed

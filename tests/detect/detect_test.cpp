@@ -50,6 +50,29 @@ struct CertainCase {
   EncodingCode code;
 };
 
+// The answers beyond the letter table: UTF-8 bytes, and ISO 8859-2 with its
+// own ž, Ť or ľ. From both the old repair, cs_convert(s, answer, 4), leaves
+// the value as it is.
+TEST(Detect, UtfEightAndIsoEightEightFiveNineTwoItself) {
+  const struct {
+    const char* utf8;
+    const char* charset;
+    EncodingCode code;
+  } cases[] = {
+      {"žluťoučký kůň", "UTF-8", 10},      {"Ťapka", "UTF-8", 10},          {"čaj", "UTF-8", 10},
+      {"„Grüß Gott“ – ahoj", "UTF-8", 10}, {"šipka → vpravo", "UTF-8", 10}, {"muže a ženy", "ISO-8859-2", 9},
+      {"Ťapka a žába", "ISO-8859-2", 9},   {"šťáva", "ISO-8859-2", 7},
+  };
+  for (const auto& c : cases) {
+    const auto value = quelvar::detect::iconv_convert(c.charset, "UTF-8", c.utf8);
+    ASSERT_TRUE(value) << c.utf8;
+    EXPECT_EQ(quelvar::cs_detect(*value), c.code) << c.utf8 << " in " << c.charset;
+    if (c.code > 8) {
+      EXPECT_EQ(convert(*value, c.code, 4), *value) << c.utf8;
+    }
+  }
+}
+
 TEST(Detect, WordOnlyOneCodeReadsAsCzech) {
   const CertainCase cases[] = {
       {"šťáva", 4},         {"šťáva", 7},         {"řeka", 6},          {"čas", 5},
@@ -73,11 +96,12 @@ TEST(Detect, SentenceInEachCodeComesBack) {
   }
 }
 
-// Every value of one or two bytes: always one of the six codes, and ASan
+// Every value of one or two bytes: always one of the answers, and ASan
 // watches the reads.
 TEST(Detect, AnyShortValueGivesACandidate) {
   const auto is_candidate = [](EncodingCode code) {
-    return code == 1 || code == 2 || code == 4 || code == 5 || code == 6 || code == 7;
+    return code == 1 || code == 2 || code == 4 || code == 5 || code == 6 || code == 7 || code == 9 ||
+           code == 10;
   };
   std::string value(2, '\0');
   for (int first = 0; first < 256; ++first) {

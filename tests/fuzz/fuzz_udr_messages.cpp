@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// libFuzzer target: the UDR module's call of one of the seven or of
-// cs_detect, from the engine's input message to its output message
-// (src/quelvar_udr/call.*, detect_layout.*), under declarations of any shape. The messages are laid out as
-// Firebird 3.0's MsgMetadata lays them out and filled as the engine fills them (a VARCHAR's length word at
-// most its capacity, anything else any bytes), each in a block of its own exact size. A declaration of the
-// module's shape must be served, and its result match the column-search model; any other shape must be
-// refused with nothing written.
+// libFuzzer target: the UDR module's call of one of the seven, of
+// cs_detect or of cs_repair, from the engine's input message to its output message
+// (src/quelvar_udr/call.*, detect_layout.*, repair_call.*), under declarations of any shape. The messages are
+// laid out as Firebird 3.0's MsgMetadata lays them out and filled as the engine fills them (a VARCHAR's
+// length word at most its capacity, anything else any bytes), each in a block of its own exact size. A
+// declaration of the module's shape must be served, and its result match the column-search model; any other
+// shape must be refused with nothing written.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -21,6 +21,8 @@
 #include "engine_message_layout.hpp"
 #include "entry_point_cases.hpp"
 #include "reference_model.hpp"
+#include "repair.hpp"
+#include "repair_call.hpp"
 
 namespace {
 
@@ -294,15 +296,38 @@ void check_served_detect(const std::vector<Field>& in_fields, const unsigned cha
     fail("not the answer for the text up to its first NUL", "cs_detect");
 }
 
+// cs_repair answers for the whole text, and its result fits.
+void check_served_repair(const std::vector<Field>& in_fields, const unsigned char* in,
+                         const std::vector<Field>& out_fields, const unsigned char* out,
+                         const FuzzStatus& status) {
+  const Field& text = in_fields[0];
+  const Field& result = out_fields[0];
+  if (status.error() != 0) fail("an error", "cs_repair");
+  const bool null = read_at<ISC_SHORT>(in, text.null_offset) != 0;
+  if ((read_at<ISC_SHORT>(out, result.null_offset) != 0) != null)
+    fail("NULL text not answered by NULL", "cs_repair");
+  if (null) return;
+  const auto length = read_at<ISC_USHORT>(in, text.offset);
+  const std::string want = quelvar::cs_repair_string(
+      std::string(reinterpret_cast<const char*>(in + text.offset + sizeof length), length));
+  if (read_at<ISC_USHORT>(out, result.offset) != want.size() ||
+      std::memcmp(out + result.offset + sizeof(ISC_USHORT), want.data(), want.size()) != 0)
+    fail("not cs_repair's text", "cs_repair");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader reader(data, size);
-  // One of the seven, or (8th) cs_detect.
-  const std::uint8_t chosen = reader.byte() % 8;
+  // One of the seven, or (8th) cs_detect, or (9th) cs_repair, which has
+  // cs_out's shape.
+  const std::uint8_t chosen = reader.byte() % 9;
   const bool detect = chosen == 7;
-  const Functions& f = functions[detect ? 0 : chosen];
-  const char* name = detect ? "cs_detect" : quelvar::cases::function_names[static_cast<int>(f.model)];
+  const bool repair = chosen == 8;
+  const Functions& f = functions[detect ? 0 : repair ? 6 : chosen];
+  const char* name = detect   ? "cs_detect"
+                     : repair ? "cs_repair"
+                              : quelvar::cases::function_names[static_cast<int>(f.model)];
   // How many input parameters the declaration has: mostly the function's own.
   const std::uint8_t shape = reader.byte();
   const unsigned code_count = detect ? 0 : f.function.code_count;
@@ -339,6 +364,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (detect) {
     detect_layout.answer(&status, in, out);
+  } else if (repair) {
+    quelvar::udr::repair_answer(&status, layout, in, out);
   } else {
     quelvar::udr::answer(&status, layout, in, out, f.function);
   }
@@ -348,6 +375,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!unchanged(out, out_before)) fail("refused but written", name);
   } else if (detect) {
     check_served_detect(in_fields, in, out_fields, out, fuzz_status);
+  } else if (repair) {
+    check_served_repair(in_fields, in, out_fields, out, fuzz_status);
   } else {
     check_served_call(f, in_fields, in, out_fields, out, fuzz_status, out_before);
   }

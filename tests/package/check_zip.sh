@@ -70,8 +70,8 @@ udr_first() { # INSTALL.txt names quelvar_udr.dll before quelvar_udf.dll, and pl
   [ "$(grep -m1 -o 'quelvar_ud[fr]\.dll' "$1")" = quelvar_udr.dll ] && grep -qF 'plugins\udr' "$1"
 }
 check "INSTALL.txt puts the UDR module first" udr_first "$work/$name/INSTALL.txt"
-check "the UDR script in the zip declares the seven and cs_detect" \
-  test "$(grep -c "^  EXTERNAL NAME ''quelvar_udr!cs_" "$work/$name/sql/quelvar_udr.sql")" -eq 8
+check "the UDR script in the zip declares the seven, cs_detect and cs_repair" \
+  test "$(grep -c "^  EXTERNAL NAME ''quelvar_udr!cs_" "$work/$name/sql/quelvar_udr.sql")" -eq 9
 # The README is not in the zip: the install text must not send the reader to it.
 check "INSTALL.txt sends the reader to no README" bash -c "! grep -qi 'readme' '$work/$name/INSTALL.txt'"
 check "INSTALL.txt has Windows line ends" grep -q $'\r$' "$work/$name/INSTALL.txt"

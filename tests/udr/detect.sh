@@ -6,6 +6,8 @@
 # - a value longer than declared fails at the call, and the attachment goes
 #   on (detect_refused.expected; the declarations it cannot serve are
 #   refused in tests/udr/run.sh);
+# - cs_repair against iconv and the engine's own transliteration
+#   (repair_cases.sh);
 # - the repair walk-through of the README, run as written on a table
 #   of mixed rows (detect_walkthrough.sh).
 #
@@ -38,14 +40,17 @@ refused() {
     diff -u "$(firebird_expected_file "$here/detect_refused")" <(isql -ch NONE -i "$here/detect_refused.sql" "$work/refused.fdb" 2>&1 | tidy)
 }
 
+repair() { new_database "$work/repair.fdb" && "$here/repair_cases.sh" "$work/repair.fdb"; }
+
 walkthrough() { "$here/detect_walkthrough.sh" "$work/walkthrough" "$declaration"; }
 
-echo "cs_detect in SQL, declared by $declaration"
+echo "cs_detect and cs_repair in SQL, declared by $declaration"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
 check cases cases
 check engine firebird_engine_check "$work/cases.fdb" embedded
 check refused refused
+check repair repair
 check walkthrough walkthrough
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

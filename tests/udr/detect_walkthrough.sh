@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs the repair walk-through of the README as written, on a table of
-# Czech names stored in all six codes, in embedded Firebird (the private root
+# Czech names stored in all six codes, as UTF-8 bytes and in ISO 8859-2
+# itself (by the engine's own transliteration), in embedded Firebird (the private root
 # must be set up, see tests/udr/detect.sh):
 # - the backup command of step 1 makes a backup that restores to the mixed
 #   table;
 # - the SQL of steps 2 to 6, in one isql session opened by the command of
 #   step 2, runs without an error and leaves every row in Windows-1250, with
-#   a record of each row changed, and the rows with a NUL byte whole;
+#   a record of each row changed, and the rows with a NUL byte whole; a
+#   second repair would change nothing;
 # - the SQL of "Undoing the repair" brings the stored bytes back.
 #
 #   tests/udr/detect_walkthrough.sh WORK_DIR DECLARATION_SCRIPT
@@ -44,8 +46,9 @@ value() { isql -ch UTF8 "$1" | awk 'NF { v = $NF } END { print v }'; } # DATABAS
 
 echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET NONE;" | isql -ch NONE || exit 1
 isql -ch NONE -i "$declaration" "$database" || exit 1
-# Each name in Windows-1250 and the code it is stored in; code 7 without ž,
-# code 1 without '-' or '+', which those codes cannot give back.
+# Each name in Windows-1250 and what it is stored in: the code cs_detect
+# answers for it (10 UTF-8 bytes, 9 ISO 8859-2 itself), 4 where the repair
+# leaves it; code 1 without '-' or '+', which that code cannot give back.
 isql -ch UTF8 "$database" <<'SQL' || exit 1
 CREATE TABLE customer (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(80) CHARACTER SET WIN1250);
 CREATE TABLE walkthrough_expected (id INTEGER NOT NULL PRIMARY KEY, code INTEGER NOT NULL,
@@ -72,7 +75,16 @@ INSERT INTO walkthrough_expected VALUES (13, 4, CAST(x'44766ff8e16b00' || cs_con
    the NUL, so step 4 leaves it (hence 4 here: stored as it is, not repaired). */
 INSERT INTO walkthrough_expected VALUES (14, 4, CAST(cs_convert(CAST('Dvořák' AS VARCHAR(80) CHARACTER SET WIN1250), 4, 6)
   || x'00' || CAST('Příliš žluťoučký kůň' AS VARCHAR(80) CHARACTER SET WIN1250) AS VARCHAR(80) CHARACTER SET WIN1250));
-INSERT INTO customer SELECT id, IIF(code = 4, name, cs_convert(name, 4, code)) FROM walkthrough_expected;
+INSERT INTO walkthrough_expected VALUES (15, 10, 'Žluťoučký kůň, Ústí nad Labem');
+INSERT INTO walkthrough_expected VALUES (16, 9, 'Muže a ženy, Plzeň');
+INSERT INTO walkthrough_expected VALUES (17, 10, '„Grüß Gott“ – Müller, Šťáva');
+INSERT INTO walkthrough_expected VALUES (18, 7, 'Šťastná cesta');
+INSERT INTO customer SELECT id, IIF(code = 4, name, IIF(code = 10,
+    CAST(CAST(CAST(name AS VARCHAR(80) CHARACTER SET UTF8) AS VARCHAR(240) CHARACTER SET OCTETS) AS VARCHAR(240) CHARACTER SET NONE),
+    IIF(code IN (7, 9),
+        CAST(CAST(CAST(name AS VARCHAR(80) CHARACTER SET ISO8859_2) AS VARCHAR(80) CHARACTER SET OCTETS) AS VARCHAR(80) CHARACTER SET NONE),
+        cs_convert(name, 4, code))))
+  FROM walkthrough_expected;
 INSERT INTO walkthrough_stored SELECT id, name FROM customer;
 COMMIT;
 SQL
@@ -96,6 +108,11 @@ SQL
 expect "rows recorded, with their codes" 0 "$(value "$database" <<'SQL'
 SELECT (SELECT COUNT(*) FROM walkthrough_expected WHERE code <> 4) - (SELECT COUNT(*) FROM customer_repair r
   JOIN walkthrough_expected e ON e.id = r.id AND e.code = r.code) FROM rdb$database;
+SQL
+)"
+expect "a second repair changes nothing" 0 "$(value "$database" <<'SQL'
+SELECT COUNT(*) FROM customer
+WHERE CAST(cs_repair(name) AS VARCHAR(80) CHARACTER SET OCTETS) <> CAST(name AS VARCHAR(80) CHARACTER SET OCTETS);
 SQL
 )"
 rm -f "$work/restored.fdb"

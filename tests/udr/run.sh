@@ -278,7 +278,7 @@ module_declarations() {
   query=$(declarations_query "$root/README.md")
   [ -n "$query" ] && diff -u <(echo "$query") <(declarations_query "$root/packaging/README.Debian.in") || return 1
   engines() { engines_declared "$1" "$query"; }
-  [ "$(engines "$work/legacy.fdb")" = "7 legacy" ] && [ "$(engines "$work/migrated.fdb")" = "8 UDR" ] &&
+  [ "$(engines "$work/legacy.fdb")" = "7 legacy" ] && [ "$(engines "$work/migrated.fdb")" = "9 UDR" ] &&
     [ -z "$(engines "$work/dropped.fdb")" ]
 }
 

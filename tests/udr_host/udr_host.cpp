@@ -929,7 +929,8 @@ int refused(Module& module, const std::vector<Declaration>& shapes) {
 int checks(Module& module, const std::vector<Declaration>& script) {
   std::string names;
   for (const auto& [name, factory] : module.plugin.functions) names += name + ' ';
-  if (names != "cs_convert cs_detect cs_out cs_out_def cs_out_upper cs_out_upper_def cs_upper cs_upper_def ")
+  if (names !=
+      "cs_convert cs_detect cs_out cs_out_def cs_out_upper cs_out_upper_def cs_repair cs_upper cs_upper_def ")
     fail("registered functions: " + names);
   const int metadata_before = live_metadata;
   {
@@ -976,6 +977,28 @@ int checks(Module& module, const std::vector<Declaration>& script) {
         }
         if (output_integer(*detect.metadata().out(), out) != c.code)
           fail(std::string("cs_detect ") + c.label);
+      }
+    }
+    // cs_repair: žluťoučký in UTF-8 bytes comes back shorter, in
+    // Windows-1250 (tests/udr/repair_cases.sh has the engine's answers).
+    if (!routines.count("cs_repair")) {
+      fail("no declaration of cs_repair");
+    } else {
+      Routine& repair = *routines.at("cs_repair");
+      const std::optional<Bytes> repair_cases[][2] = {
+          {Bytes("\xc5\xbe\x6c\x75\xc5\xa5\x6f\x75\xc4\x8d\x6b\xc3\xbd"),
+           Bytes("\x9e\x6c\x75\x9d\x6f\x75\xe8\x6b\xfd")},
+          {Bytes("\x9e\x6c\x75\x9d\x6f\x75\xe8\x6b\xfd"), Bytes("\x9e\x6c\x75\x9d\x6f\x75\xe8\x6b\xfd")},
+          {std::nullopt, std::nullopt},
+      };
+      for (const auto& [text, expected] : repair_cases) {
+        auto in = input_message(*repair.metadata().in(), text, {});
+        std::vector<unsigned char> out(repair.metadata().out()->getMessageLength(nullptr), unwritten);
+        if (const auto error = repair.execute(in.data(), out.data())) {
+          fail("cs_repair: " + *error);
+        } else if (output_text(*repair.metadata().out(), out) != expected) {
+          fail("cs_repair of " + std::to_string(text ? text->size() : 0) + " bytes");
+        }
       }
     }
   }

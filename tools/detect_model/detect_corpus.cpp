@@ -126,6 +126,86 @@ std::vector<std::string> cut_into_values(const std::string& text) {
   return values;
 }
 
+std::vector<std::string> cut_into_pieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t length = 8;
+  for (std::size_t start = 0; start + length <= text.size(); start += length) {
+    pieces.push_back(text.substr(start, length));
+    length = length == 40 ? 8 : length + 1;
+  }
+  return pieces;
+}
+
+const char* name_of(Form form) {
+  switch (form) {
+    case Form::windows_1250:
+      return "Windows-1250";
+    case Form::cp852:
+      return "CP852";
+    case Form::iso_8859_2:
+      return "ISO 8859-2";
+    case Form::kamenicky:
+      return "Kamenický";
+    case Form::utf_8:
+      return "UTF-8";
+    case Form::code_1:
+      return "code 1";
+    case Form::code_2:
+      return "code 2";
+  }
+  return "?";
+}
+
+std::optional<std::string> iconv_convert(const char* to, const char* from, const std::string& s) {
+  const iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(4 * s.size() + 4, '\0');
+  char* in = const_cast<char*>(s.data());
+  std::size_t in_left = s.size();
+  char* at = out.data();
+  std::size_t out_left = out.size();
+  const bool done = iconv(cd, &in, &in_left, &at, &out_left) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!done) return std::nullopt;
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+namespace {
+
+std::optional<std::string> through_letter_table(const std::string& text, EncodingCode code) {
+  std::string value = text;
+  for (auto& c : value)
+    c = static_cast<char>(search_convert_char(static_cast<Byte>(c), default_row, cs_code_to_row(code)));
+  std::string back = value;
+  for (auto& c : back)
+    c = static_cast<char>(search_convert_char(static_cast<Byte>(c), cs_code_to_row(code), default_row));
+  if (back != text) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::string> stored_as(const std::string& windows_1250, Form form) {
+  switch (form) {
+    case Form::windows_1250:
+      return windows_1250;
+    case Form::cp852:
+      return iconv_convert("CP852", "WINDOWS-1250", windows_1250);
+    case Form::iso_8859_2:
+      return iconv_convert("ISO-8859-2", "WINDOWS-1250", windows_1250);
+    case Form::utf_8:
+      return iconv_convert("UTF-8", "WINDOWS-1250", windows_1250);
+    case Form::kamenicky:
+      return through_letter_table(windows_1250, 5);
+    case Form::code_1:
+      return through_letter_table(windows_1250, 1);
+    case Form::code_2:
+      return through_letter_table(windows_1250, 2);
+  }
+  return std::nullopt;
+}
+
 std::size_t czech_letter_count(std::string_view text) {
   std::size_t count = 0;
   for (const char c : text) count += find_column(static_cast<Byte>(c), default_row) != no_column;

@@ -36,6 +36,26 @@ std::vector<Fortune> read_fortunes(const std::filesystem::path& dir);
 // out), and the whole fortune.
 std::vector<std::string> cut_into_values(const std::string& text);
 
+// Column-sized values: consecutive pieces whose lengths run through 8 to
+// 40 bytes in turn (a shorter rest left out).
+std::vector<std::string> cut_into_pieces(const std::string& text);
+
+// The ways a table holds Czech text: the three code pages (iconv), UTF-8
+// bytes (written through a UTF-8 client into a single-byte column), and
+// Kamenický and codes 1 and 2 as the letter table has them.
+enum class Form { windows_1250, cp852, iso_8859_2, kamenicky, utf_8, code_1, code_2 };
+inline constexpr Form forms[] = {Form::windows_1250, Form::cp852,  Form::iso_8859_2, Form::kamenicky,
+                                 Form::utf_8,        Form::code_1, Form::code_2};
+const char* name_of(Form form);
+
+// Windows-1250 text as the form stores it; nothing where the form cannot
+// hold it (CP852 has no „, code 1 writes Á as '-'). One thread at a time.
+std::optional<std::string> stored_as(const std::string& windows_1250, Form form);
+
+// s converted by iconv from charset from to charset to; nothing where iconv
+// refuses any of it. One thread at a time.
+std::optional<std::string> iconv_convert(const char* to, const char* from, const std::string& s);
+
 // Bytes of text that are Czech letters with diacritics in Windows-1250.
 std::size_t czech_letter_count(std::string_view text);
 

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#include "repair_call.hpp"
+
+#include "repair.hpp"
+
+namespace quelvar::udr {
+
+void repair_answer(Status* status, const Layout& layout, const unsigned char* in,
+                   unsigned char* out) noexcept {
+  if (!layout.declared_as_expected()) {
+    report_unexpected_declaration(status);
+    return;
+  }
+  if (layout.text_is_null(in)) {
+    layout.set_result_null(out);
+    return;
+  }
+  const auto text = layout.text(in);
+  // The result is never longer than the text, and the declaration's result
+  // holds at least as much as its text.
+  Byte* result = layout.result_bytes(out, text.size());
+  const std::size_t length = quelvar::cs_repair(text.data(), text.size(), result);
+  layout.result_bytes(out, length);
+}
+
+}  // namespace quelvar::udr

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+#include "repair.hpp"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "detect.hpp"
+#include "letters.hpp"
+#include "utf8.hpp"
+#include "windows_1250_maps.hpp"
+
+namespace quelvar {
+
+namespace {
+
+using repair::MaybeByte;
+using repair::no_byte;
+
+std::size_t unchanged(const Byte* s, std::size_t n, Byte* out) noexcept {
+  if (n > 0) std::memcpy(out, s, n);
+  return n;
+}
+
+// Every byte through map, or s as it is where a byte has no Windows-1250 one.
+std::size_t through_code_page(const Byte* s, std::size_t n, Byte* out,
+                              const repair::SingleByteMap& map) noexcept {
+  for (std::size_t k = 0; k < n; ++k) {
+    const MaybeByte b = map[s[k]];
+    if (b == no_byte) return unchanged(s, n, out);
+    out[k] = static_cast<Byte>(b);
+  }
+  return n;
+}
+
+// Each character's Windows-1250 byte, or s as it is where the value is no
+// well-formed UTF-8 to its end or a character has none.
+std::size_t from_utf_8(const Byte* s, std::size_t n, Byte* out) noexcept {
+  std::size_t length = 0;
+  for (std::size_t k = 0; k < n;) {
+    const utf8::Decoded decoded = utf8::decode(s + k, n - k);
+    const MaybeByte b =
+        decoded.status == utf8::Status::character ? repair::windows_1250_byte(decoded.code_point) : no_byte;
+    if (b == no_byte) return unchanged(s, n, out);
+    out[length++] = static_cast<Byte>(b);
+    k += decoded.length;
+  }
+  return length;
+}
+
+// The bytes at which code 7 reads a Czech letter that ISO 8859-2 has
+// elsewhere: ľ, Ľ and Ť at 0xBE, 0xBC and 0xCB, where ISO 8859-2 has ž, ź
+// and Ë. A value in code 7 with one of them is the letter table's, not the
+// code page's; and a value in code 9 with 0xBC or 0xCB, read as Ľ and Ť by
+// the model, is neither's for sure.
+enum class Code7Letter : std::uint8_t { none, iso_8859_2_has_elsewhere, iso_8859_2_lacks };
+
+constexpr auto code_7_letters = [] {
+  std::array<Code7Letter, 256> kinds{};
+  for (std::size_t c = 0; c < kinds.size(); ++c) {
+    const std::size_t column = find_column(static_cast<Byte>(c), cs_code_to_row(7));
+    const MaybeByte own = repair::iso_8859_2_to_windows_1250[c];
+    if (column == no_column || own == letter_at(default_row, column)) continue;
+    const bool own_is_letter =
+        own != no_byte && find_column(static_cast<Byte>(own), default_row) != no_column;
+    kinds[c] = own_is_letter ? Code7Letter::iso_8859_2_has_elsewhere : Code7Letter::iso_8859_2_lacks;
+  }
+  return kinds;
+}();
+
+bool holds(const Byte* s, std::size_t n, Code7Letter kind) noexcept {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (code_7_letters[s[k]] == kind) return true;
+  }
+  return false;
+}
+
+std::size_t through_letter_table(const Byte* s, std::size_t n, Byte* out, EncodingCode code) noexcept {
+  convert_bytes(s, n, out, cs_code_to_row(code), default_row);
+  return n;
+}
+
+}  // namespace
+
+// A value with a NUL byte is left whole: cs_detect and the seven functions
+// see only the part before it, and nothing tells whether the rest is in the
+// same encoding.
+std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept {
+  if (n > 0 && std::memchr(s, 0, n) != nullptr) return unchanged(s, n, out);
+  const Detection detection = detect_encoding(s, n);
+  if (!detection.settled) return unchanged(s, n, out);
+  switch (detection.code) {
+    case detect::utf_8_code:
+      return from_utf_8(s, n, out);
+    case 6:
+      return through_code_page(s, n, out, repair::cp852_to_windows_1250);
+    case 7:
+      if (holds(s, n, Code7Letter::iso_8859_2_has_elsewhere) || holds(s, n, Code7Letter::iso_8859_2_lacks))
+        return through_letter_table(s, n, out, 7);
+      return through_code_page(s, n, out, repair::iso_8859_2_to_windows_1250);
+    case detect::iso_8859_2_code:
+      if (holds(s, n, Code7Letter::iso_8859_2_lacks)) return unchanged(s, n, out);
+      return through_code_page(s, n, out, repair::iso_8859_2_to_windows_1250);
+    case 1:
+    case 2:
+    case 5:
+      return through_letter_table(s, n, out, detection.code);
+    default:
+      return unchanged(s, n, out);
+  }
+}
+
+std::string cs_repair_string(std::string_view s) {
+  std::string out(s.size(), '\0');
+  out.resize(
+      cs_repair(reinterpret_cast<const Byte*>(s.data()), s.size(), reinterpret_cast<Byte*>(out.data())));
+  return out;
+}
+
+}  // namespace quelvar
