@@ -537,6 +537,19 @@ Field field_of(const std::string& name, const Tokens& type) {
     field.charset = charset->second.id;
     field.sub_type = static_cast<int>(charset->second.id);  // the default collation
     field.length = static_cast<unsigned>(std::stoul(type[2])) * charset->second.bytes_per_char;
+  } else if (type[0] == "BLOB") {
+    // BLOB SUB_TYPE TEXT|BINARY|n [CHARACTER SET cs]: an ISC_QUAD.
+    if (type.size() < 3 || type[1] != "SUB_TYPE" || (type.size() != 3 && type.size() != 6)) throw unknown();
+    field.type = SQL_BLOB;
+    field.sub_type = type[2] == "TEXT" ? isc_blob_text : type[2] == "BINARY" ? 0 : std::stoi(type[2]);
+    if (type.size() == 6) {
+      if (type[3] != "CHARACTER" || type[4] != "SET") throw unknown();
+      const auto charset = charsets.find(type[5]);
+      if (charset == charsets.end())
+        throw std::runtime_error("character set unknown to the host: " + type[5]);
+      field.charset = charset->second.id;
+    }
+    field.length = sizeof(ISC_QUAD);
   } else if (type.size() == 1 && (type[0] == "INTEGER" || type[0] == "INT")) {
     field.type = SQL_LONG;
     field.length = sizeof(ISC_LONG);
@@ -899,7 +912,11 @@ int refused(Module& module, const std::vector<Declaration>& shapes) {
 int checks(Module& module, const std::vector<Declaration>& script) {
   std::string names;
   for (const auto& [name, factory] : module.plugin.functions) names += name + ' ';
-  if (names != "cs_convert cs_detect cs_out cs_out_def cs_out_upper cs_out_upper_def cs_upper cs_upper_def ")
+  if (names !=
+      "cs_convert cs_convert_blob cs_detect cs_detect_blob cs_out cs_out_blob cs_out_def cs_out_def_blob "
+      "cs_out_upper cs_out_upper_blob cs_out_upper_def cs_out_upper_def_blob cs_upper cs_upper_blob "
+      "cs_upper_def "
+      "cs_upper_def_blob ")
     fail("registered functions: " + names);
   const int metadata_before = live_metadata;
   {
