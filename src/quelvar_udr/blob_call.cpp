@@ -7,6 +7,11 @@ namespace quelvar::udr {
 
 namespace {
 
+// The argument's bytes as stored: opened without parameters, a text blob
+// is read transliterated into the connection's character set (a WIN1250
+// memo would come as UTF-8 bytes to a UTF8 connection); read as NONE it is
+// not transliterated at all.
+constexpr unsigned char stored_bytes[] = {isc_bpb_version1, isc_bpb_target_interp, 1, 0};
 // The result is a text blob, as declared, stored as written (no filter).
 constexpr unsigned char text_blob_parameters[] = {
     isc_bpb_version1, isc_bpb_source_type, 1, isc_blob_text, isc_bpb_target_type, 1, isc_blob_text};
@@ -18,7 +23,7 @@ constexpr std::size_t segment_limit = 65535;
 
 void EngineBlob::open(Status* status, ::Firebird::IAttachment* attachment,
                       ::Firebird::ITransaction* transaction, ISC_QUAD id) {
-  blob_ = attachment->openBlob(status, transaction, &id, 0, nullptr);
+  blob_ = attachment->openBlob(status, transaction, &id, sizeof stored_bytes, stored_bytes);
 }
 
 void EngineBlob::create(Status* status, ::Firebird::IAttachment* attachment,
