@@ -34,11 +34,17 @@ new_database() { # PATH
     isql -b -ch NONE -i "$declaration" "$1" >/dev/null
 }
 tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
-same_as() { # EXPECTED_BASE SQL_FILE
+# The engine's own error for an index key, as 3.0 words it: later engines
+# name the index and its schema first.
+as_30_words() {
+  grep -v -e '^-\?Expression evaluation error' -e '^-\?unsuccessful metadata update' -e '^-CREATE INDEX' |
+    sed 's/"PUBLIC"\.//g; s/^-//; s/"\([A-Z_]*\)"/\1/g'
+}
+same_as() { # EXPECTED_BASE SQL_FILE [FILTER]
   local name
   name=$(basename "$2" .sql)
   new_database "$work/$name.fdb" &&
-    diff -u "$(firebird_expected_file "$1")" <(isql -ch UTF8 -i "$2" "$work/$name.fdb" 2>&1 | tidy)
+    diff -u "$(firebird_expected_file "$1")" <(isql -ch UTF8 -i "$2" "$work/$name.fdb" 2>&1 | tidy | "${3:-cat}")
 }
 
 client() { # MODE
@@ -107,7 +113,7 @@ check engine firebird_engine_check "$work/blob_cases.fdb" embedded
 check segments client segments
 check cancel client cancel
 check refused same_as "$here/blob_refused" "$here/blob_refused.sql"
-check indexes same_as "$here/blob_indexes" "$here/blob_indexes.sql"
+check indexes same_as "$here/blob_indexes" "$here/blob_indexes.sql" as_30_words
 check readme readme
 check dropped dropped
 echo "$passed passed, $failed failed"

@@ -197,7 +197,8 @@ void check_call(Connection& c, Function function, int id, const std::string& val
 int segments(const char* database) {
   Connection c(database);
   std::mt19937 random(29);
-  const std::size_t sizes[] = {0, 1, 2, 255, 32767, 32768, 32769, 65534, 65535, 65536, 65537, 3 * 1048576 + 5};
+  const std::size_t sizes[] = {0,     1,     2,     255,   32767, 32768,
+                               32769, 65534, 65535, 65536, 65537, 3 * 1048576 + 5};
   const std::size_t segment_lengths[] = {1, 7, 32767, 32769, 65535, 0};
   struct Row {
     int id;
@@ -210,9 +211,10 @@ int segments(const char* database) {
   for (const std::size_t size : sizes) {
     for (const std::size_t segment : segment_lengths) {
       if (segment == 1 && size > 65537) continue;  // a million round trips prove nothing more
-      rows.push_back({++id, random_text(size, random), segment,
-                      std::to_string(size) + " bytes in " +
-                          (segment ? std::to_string(segment) + "-byte segments" : std::string("a stream blob"))});
+      rows.push_back(
+          {++id, random_text(size, random), segment,
+           std::to_string(size) + " bytes in " +
+               (segment ? std::to_string(segment) + "-byte segments" : std::string("a stream blob"))});
     }
   }
   // The text ends at its first NUL, also far into the memo.
