@@ -41,6 +41,7 @@ class CutSource final : public udr::SegmentSource {
     if (capacity == 0) fail("asked for 0 bytes", value_.size());
     const std::size_t cut = cuts_[next_++ % cuts_.size()];
     const std::size_t n = std::min({cut, capacity, value_.size() - at_});
+    if (n == 0) return 0;  // an empty value has no data() to copy from
     std::memcpy(buffer, value_.data() + at_, n);
     at_ += n;
     return n;
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CutSource again(value, cuts);
   std::vector<Byte> prefix(prefix_capacity);
   const std::size_t got = udr::read_prefix(again, prefix.data(), prefix.size());
-  if (got != std::min(n, prefix_capacity) || !std::equal(prefix.begin(), prefix.begin() + got, value.begin()))
+  if (got != std::min(n, prefix_capacity) || (got > 0 && std::memcmp(prefix.data(), value.data(), got) != 0))
     fail("a prefix other than the text's first bytes", length);
   return 0;
 }
