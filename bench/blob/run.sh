@@ -49,14 +49,17 @@ COMMIT;
 SQL
 
 queries=("notes" "bench_trivial_blob(notes)" "cs_out_blob(notes)" "UPPER(notes)")
-# One line per query and table: its elapsed seconds, as isql's statistics give them.
+# One line per query and table: its elapsed seconds, as isql's statistics
+# give them (every other line: the commits have theirs too).
 time_queries() {
   {
     echo "SET STATS ON;"
     for table in big small; do
-      for q in "${queries[@]}"; do echo "SELECT SUM(OCTET_LENGTH($q)) FROM $table;"; done
+      # Each in a transaction of its own: the temporary blobs of a query
+      # live until its transaction ends, and must not slow the next.
+      for q in "${queries[@]}"; do echo "SELECT SUM(OCTET_LENGTH($q)) FROM $table; COMMIT;"; done
     done
-  } | isql -ch NONE "$db" | sed -n 's/^Elapsed time *= *\([0-9.]*\) sec$/\1/p'
+  } | isql -ch NONE "$db" | sed -n 's/^Elapsed time *= *\([0-9.]*\) sec$/\1/p' | awk 'NR % 2 == 1'
 }
 mkdir -p "$work/runs"
 for run in $(seq "$runs"); do time_queries >"$work/runs/$run"; done
