@@ -1064,14 +1064,14 @@ int blobs(Module& module, const std::vector<Declaration>& script) {
 }
 
 int checks(Module& module, const std::vector<Declaration>& script) {
-  std::string names;
+  // The module registers just what quelvar_udr.sql declares (which the
+  // build holds to the list of the functions).
+  std::string names, declared;
   for (const auto& [name, factory] : module.plugin.functions) names += name + ' ';
-  if (names !=
-      "cs_convert cs_convert_blob cs_detect cs_detect_blob cs_out cs_out_blob cs_out_def cs_out_def_blob "
-      "cs_out_upper cs_out_upper_blob cs_out_upper_def cs_out_upper_def_blob cs_upper cs_upper_blob "
-      "cs_upper_def "
-      "cs_upper_def_blob ")
-    fail("registered functions: " + names);
+  std::map<std::string, int> entries;
+  for (const Declaration& declaration : script) ++entries[declaration.entry];
+  for (const auto& [entry, count] : entries) declared += entry + ' ';
+  if (names != declared) fail("registered functions: " + names + "; declared: " + declared);
   const int metadata_before = live_metadata;
   {
     auto routines = set_up_all(module, script);
