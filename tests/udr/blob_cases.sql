@@ -110,6 +110,14 @@ SELECT 'twins on the code pages differ: ' || COUNT(*) FROM quelvar_czech
      OR cs_convert_blob(i, 7, 5) IS DISTINCT FROM cs_convert(CAST(i AS VARCHAR(200) CHARACTER SET ISO8859_2), 7, 5)
      OR cs_detect_blob(d) IS DISTINCT FROM cs_detect(CAST(d AS VARCHAR(200) CHARACTER SET DOS852));
 
+/* A binary memo's bytes arrive as they are (the VARCHAR twins get bytes
+   from 0x7F up as '.'). */
+CREATE TABLE quelvar_binary (b BLOB SUB_TYPE BINARY);
+COMMIT;
+INSERT INTO quelvar_binary VALUES (x'9E416CFF');
+SELECT 'binary memo arrives whole: ' || IIF(cs_convert_blob(b, 8, 8) = x'9E416CFF'
+  AND OCTET_LENGTH(cs_convert_blob(b, 8, 8)) = 4, 'yes', 'no') FROM quelvar_binary;
+
 /* NULL gives NULL, an empty memo an empty memo (not NULL). */
 SELECT 'NULL gives NULL: ' || IIF(cs_convert_blob(NULL, 4, 6) IS NULL AND cs_upper_def_blob(NULL, 4) IS NULL
   AND cs_out_upper_def_blob(NULL, 4) IS NULL AND cs_out_def_blob(NULL, 4) IS NULL AND cs_upper_blob(NULL) IS NULL
