@@ -7,12 +7,20 @@
 # NAME:CODES or NAME:CODES:RESULT where the result is not the text.
 set(QUELVAR_FUNCTIONS cs_convert:2 cs_upper_def:1 cs_out_upper_def:1 cs_out_def:1 cs_upper:0 cs_out_upper:0 cs_out:0)
 set(QUELVAR_UDR_ONLY_FUNCTIONS cs_detect:0:INTEGER cs_repair:0)
+# The UDR module's functions over memo columns, NAME:CODES[:RESULT], each its
+# twin's name with _blob added: the text is a BLOB SUB_TYPE TEXT CHARACTER
+# SET NONE, and so is the result unless RESULT names another type. Each has
+# its call in src/quelvar_udr/blob_calls.hpp.
+set(QUELVAR_UDR_BLOB_FUNCTIONS cs_convert_blob:2 cs_upper_def_blob:1 cs_out_upper_def_blob:1 cs_out_def_blob:1
+  cs_upper_blob:0 cs_out_upper_blob:0 cs_out_blob:0 cs_detect_blob:0:INTEGER)
 
 # Everything below, up to the files the build writes, also serves the script
 # cmake/check_declarations.cmake (cmake -P).
 # The names alone: QUELVAR_FUNCTION_NAMES and QUELVAR_UDR_ONLY_NAMES.
 list(TRANSFORM QUELVAR_FUNCTIONS REPLACE ":.*" "" OUTPUT_VARIABLE QUELVAR_FUNCTION_NAMES)
 list(TRANSFORM QUELVAR_UDR_ONLY_FUNCTIONS REPLACE ":.*" "" OUTPUT_VARIABLE QUELVAR_UDR_ONLY_NAMES)
+list(TRANSFORM QUELVAR_UDR_BLOB_FUNCTIONS REPLACE ":.*" "" OUTPUT_VARIABLE QUELVAR_UDR_BLOB_NAMES)
+set(QUELVAR_BLOB_TEXT "BLOB SUB_TYPE TEXT CHARACTER SET NONE")
 
 # The code parameters after the text, as the UDR declarations and the
 # migration name them.
@@ -40,6 +48,13 @@ function(quelvar_declaration kind entry length out)
   endif()
   quelvar_code_parameters(${codes} parameters)
   list(FIND QUELVAR_FUNCTION_NAMES "${name}" legacy_index)
+  set(text_parameter "s VARCHAR(${length}) CHARACTER SET NONE")
+  if(name MATCHES "_blob$")
+    set(text_parameter "b ${QUELVAR_BLOB_TEXT}")
+    if(NOT result)
+      set(result "${QUELVAR_BLOB_TEXT}")
+    endif()
+  endif()
   if(kind STREQUAL "udf")
     string(REPEAT ", INTEGER" ${codes} integers)
     set(text "DECLARE EXTERNAL FUNCTION ${name}
@@ -50,9 +65,12 @@ function(quelvar_declaration kind entry length out)
     if(NOT result)
       set(result "VARCHAR(${length}) CHARACTER SET NONE")
     endif()
-    set(text "CREATE FUNCTION ${name} (s VARCHAR(${length}) CHARACTER SET NONE${parameters})
+    set(text "CREATE FUNCTION ${name} (${text_parameter}${parameters})
   RETURNS ${result}
   EXTERNAL NAME 'quelvar_udr!${name}' ENGINE UDR;")
+  elseif(name MATCHES "_blob$")
+    set(text "  EXECUTE STATEMENT 'CREATE FUNCTION ' || prefix || '${name} (${text_parameter}${parameters})'
+    || ' RETURNS ${result} EXTERNAL NAME ''quelvar_udr!${name}'' ENGINE UDR';")
   elseif(NOT legacy_index EQUAL -1)
     set(text "  EXECUTE STATEMENT 'ALTER FUNCTION ' || prefix || '${name} ' || arg || '${parameters})' || result
     || '${name}'' ENGINE UDR';")
@@ -71,7 +89,7 @@ function(quelvar_declared_entries kind out)
   if(kind STREQUAL "udf")
     set(${out} "${QUELVAR_FUNCTIONS}" PARENT_SCOPE)
   else()
-    set(${out} "${QUELVAR_FUNCTIONS};${QUELVAR_UDR_ONLY_FUNCTIONS}" PARENT_SCOPE)
+    set(${out} "${QUELVAR_FUNCTIONS};${QUELVAR_UDR_ONLY_FUNCTIONS};${QUELVAR_UDR_BLOB_FUNCTIONS}" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -151,6 +169,19 @@ foreach(entry IN LISTS QUELVAR_FUNCTIONS)
   string(APPEND map_lines "    ${name};\n")
   string(APPEND def_lines "  ${name} @${ordinal}\n")
 endforeach()
+set(blob_function_macro "")
+foreach(entry IN LISTS QUELVAR_UDR_BLOB_FUNCTIONS)
+  string(REPLACE ":" ";" entry "${entry}")
+  list(GET entry 0 name)
+  list(GET entry 1 codes)
+  set(result text)
+  list(LENGTH entry fields)
+  if(fields GREATER 2)
+    list(GET entry 2 result)
+    string(TOLOWER "${result}" result)
+  endif()
+  string(APPEND blob_function_macro " \\\n  X(${name}, ${codes}, ${result})")
+endforeach()
 list(LENGTH QUELVAR_FUNCTION_NAMES function_count)
 if(NOT function_count EQUAL 7)
   message(FATAL_ERROR "cmake/QuelvarFunctions.cmake: the legacy module has seven functions, not ${function_count}")
@@ -162,6 +193,10 @@ file(CONFIGURE OUTPUT ${QUELVAR_GENERATED_DIR}/quelvar_function_list.hpp CONTENT
 
 // X(name, number of code arguments) for each of the seven, in export order.
 #define QUELVAR_FOR_EACH_FUNCTION(X)${function_macro}
+
+// X(name, number of code arguments, result: text or integer) for each of the
+// UDR module's functions over BLOB SUB_TYPE TEXT, in declaration order.
+#define QUELVAR_FOR_EACH_BLOB_FUNCTION(X)${blob_function_macro}
 ")
 file(CONFIGURE OUTPUT ${QUELVAR_GENERATED_DIR}/quelvar_udf.map CONTENT
 "/* The module's whole interface: the seven entry points, in export order. */

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 scripts/install-deps.sh build test fuzz udr
 
 out=build/fuzz
-targets=(entry_points detect udr_messages)
+targets=(entry_points detect udr_messages blob_stream)
 cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DQUELVAR_SANITIZE=address,undefined -DQUELVAR_BUILD_FUZZER=ON >/dev/null
 cmake --build "$out" --target "${targets[@]/#/fuzz_}"

@@ -31,6 +31,7 @@ unsigned lay_out_message(std::vector<Field>& fields) {
         alignment = sizeof(ISC_SHORT);
         break;
       case SQL_LONG:
+      case SQL_BLOB:  // an ISC_QUAD: two ISC_LONGs
         alignment = sizeof(ISC_LONG);
         break;
       case SQL_INT64:

@@ -278,7 +278,9 @@ module_declarations() {
   query=$(declarations_query "$root/README.md")
   [ -n "$query" ] && diff -u <(echo "$query") <(declarations_query "$root/packaging/README.Debian.in") || return 1
   engines() { engines_declared "$1" "$query"; }
-  [ "$(engines "$work/legacy.fdb")" = "7 legacy" ] && [ "$(engines "$work/migrated.fdb")" = "9 UDR" ] &&
+  # Every function quelvar_udr.sql declares, the UDR-only ones included.
+  [ "$(engines "$work/legacy.fdb")" = "7 legacy" ] &&
+    [ "$(engines "$work/migrated.fdb")" = "$(grep -c "^'CREATE FUNCTION" "$build/sql/quelvar_udr.sql") UDR" ] &&
     [ -z "$(engines "$work/dropped.fdb")" ]
 }
 

@@ -22,6 +22,13 @@
 //       gave (tests/udr/detect_cases.expected), metadata released as often
 //       as it was handed out, and a failing engine call inside setup coming
 //       back as an error status, not as an exception or a crash.
+//   udr_host MODULE DECLARATION_SCRIPT blobs
+//       Each function over memo columns on memos of several sizes, stored
+//       in segments of two lengths: the bytes of its VARCHAR twin (run on
+//       pieces the twin takes); then the same calls with each engine call
+//       in turn failing: the error comes back through the status and every
+//       blob the call opened or created is closed or cancelled, and the
+//       attachment and transaction released.
 // Exit status 0 when everything the mode checks held.
 #include <firebird/Interface.h>
 
@@ -40,6 +47,7 @@
 #include <vector>
 
 #include "engine_message_layout.hpp"
+#include "host_blobs.hpp"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -337,8 +345,17 @@ class HostContext final : public IExternalContextImpl<HostContext, HostStatusTyp
  public:
   IMaster* getMaster() override { return &master; }
   IExternalEngine* getEngine(HostStatusType*) override { return nullptr; }
-  IAttachment* getAttachment(HostStatusType*) override { return nullptr; }
-  ITransaction* getTransaction(HostStatusType*) override { return nullptr; }
+  // The blobs mode's, with a reference for the caller, as the engine's.
+  IAttachment* getAttachment(HostStatusType*) override {
+    if (blob_attachment) blob_attachment->addRef();
+    return blob_attachment;
+  }
+  ITransaction* getTransaction(HostStatusType*) override {
+    if (blob_transaction) blob_transaction->addRef();
+    return blob_transaction;
+  }
+  static inline host_blobs::Attachment* blob_attachment = nullptr;
+  static inline host_blobs::Transaction* blob_transaction = nullptr;
   const char* getUserName() override { return "SYSDBA"; }
   const char* getDatabaseName() override { return "udr_host"; }
   const char* getClientCharSet() override { return "NONE"; }
@@ -537,6 +554,19 @@ Field field_of(const std::string& name, const Tokens& type) {
     field.charset = charset->second.id;
     field.sub_type = static_cast<int>(charset->second.id);  // the default collation
     field.length = static_cast<unsigned>(std::stoul(type[2])) * charset->second.bytes_per_char;
+  } else if (type[0] == "BLOB") {
+    // BLOB SUB_TYPE TEXT|BINARY|n [CHARACTER SET cs]: an ISC_QUAD.
+    if (type.size() < 3 || type[1] != "SUB_TYPE" || (type.size() != 3 && type.size() != 6)) throw unknown();
+    field.type = SQL_BLOB;
+    field.sub_type = type[2] == "TEXT" ? isc_blob_text : type[2] == "BINARY" ? 0 : std::stoi(type[2]);
+    if (type.size() == 6) {
+      if (type[3] != "CHARACTER" || type[4] != "SET") throw unknown();
+      const auto charset = charsets.find(type[5]);
+      if (charset == charsets.end())
+        throw std::runtime_error("character set unknown to the host: " + type[5]);
+      field.charset = charset->second.id;
+    }
+    field.length = sizeof(ISC_QUAD);
   } else if (type.size() == 1 && (type[0] == "INTEGER" || type[0] == "INT")) {
     field.type = SQL_LONG;
     field.length = sizeof(ISC_LONG);
@@ -926,12 +956,152 @@ int refused(Module& module, const std::vector<Declaration>& shapes) {
   return failures == 0 ? 0 : 1;
 }
 
+// ---- Blobs ----------------------------------------------------------------
+
+struct BlobRun {
+  std::optional<std::string> error;
+  std::optional<Bytes> text;       // the result blob's bytes, for a text result
+  std::optional<ISC_LONG> number;  // for an integer one
+};
+
+// One call of a function over memo columns on value, stored in segments of
+// segment bytes, with the engine call fail_at failing (0: none).
+BlobRun run_blob(Routine& routine, host_blobs::Store& store, const Bytes& value,
+                 const std::vector<ISC_LONG>& codes, int fail_at) {
+  store.blobs.clear();
+  store.calls = 0;
+  store.fail_at = fail_at;
+  store.blobs[store.next_id] = value;
+  const ISC_QUAD id{0, store.next_id++};
+  HostMessage& in_message = *routine.metadata().in();
+  std::vector<unsigned char> in(in_message.getMessageLength(nullptr), 0);
+  const auto& fields = in_message.fields();
+  std::memcpy(in.data() + fields[0].offset, &id, sizeof id);
+  for (std::size_t i = 1; i < fields.size(); ++i) write_field(in, fields[i], std::nullopt, codes.at(i - 1));
+  HostMessage& out_message = *routine.metadata().out();
+  std::vector<unsigned char> out(out_message.getMessageLength(nullptr), unwritten);
+  BlobRun run;
+  run.error = routine.execute(in.data(), out.data());
+  if (run.error) return run;
+  const Field& field = out_message.fields()[0];
+  ISC_SHORT flag;
+  std::memcpy(&flag, out.data() + field.null_offset, sizeof flag);
+  if (flag != 0) return run;
+  if (field.type == SQL_LONG) {
+    run.number = output_integer(out_message, out);
+  } else {
+    ISC_QUAD result;
+    std::memcpy(&result, out.data() + field.offset, sizeof result);
+    if (!store.blobs.count(host_blobs::id_of(result)))
+      fail("the result blob's id names no blob");
+    else
+      run.text = store.blobs[host_blobs::id_of(result)];
+  }
+  return run;
+}
+
+// What the VARCHAR twin gives: the text up to its first NUL, through the
+// twin in pieces of at most 2000 bytes (each function maps byte to byte).
+std::optional<Bytes> twin_result(Routine& twin, const Bytes& value, const std::vector<ISC_LONG>& codes) {
+  const Bytes text = value.substr(0, value.find('\0'));
+  Bytes result;
+  std::size_t at = 0;
+  do {
+    const Bytes piece = text.substr(at, 2000);
+    auto in = input_message(*twin.metadata().in(), piece, {codes[0], codes[1]});
+    std::vector<unsigned char> out(twin.metadata().out()->getMessageLength(nullptr), unwritten);
+    if (const auto error = twin.execute(in.data(), out.data())) return std::nullopt;
+    result += output_text(*twin.metadata().out(), out).value_or("NULL");
+    at += 2000;
+  } while (at < text.size());
+  return result;
+}
+
+int blobs(Module& module, const std::vector<Declaration>& script) {
+  auto routines = set_up_all(module, script);
+  host_blobs::Store store;
+  host_blobs::Attachment attachment(store);
+  host_blobs::Transaction transaction(store);
+  HostContext::blob_attachment = &attachment;
+  HostContext::blob_transaction = &transaction;
+  Bytes czech;
+  for (int i = 0; i < 600; ++i)
+    czech += "\x9E\x6C\x75\x9D\x6F\x75\xE8\x6B\xFD \xA7\x6C\x75\x9C\x6F\x75\x9F\x6B\xEC ";
+  Bytes all_bytes;
+  for (int b = 1; b <= 255; ++b) all_bytes += static_cast<char>(b);
+  const std::vector<Bytes> values = {"",
+                                     "a",
+                                     all_bytes,
+                                     czech.substr(0, 2000),
+                                     czech + all_bytes + czech,
+                                     czech.substr(0, 5000) + '\0' + czech};
+  const std::vector<ISC_LONG> codes = {6, 4};
+  int calls = 0, failing = 0;
+  for (const Declaration& declaration : script) {
+    const std::string& entry = declaration.entry;
+    if (entry.size() < 5 || entry.compare(entry.size() - 5, 5, "_blob") != 0) continue;
+    if (!routines.count(entry) || !routines.count(entry.substr(0, entry.size() - 5))) {
+      fail(entry + ": no declaration of it or of its twin");
+      continue;
+    }
+    Routine& routine = *routines.at(entry);
+    Routine& twin = *routines.at(entry.substr(0, entry.size() - 5));
+    const bool detect = declaration.out[0].type == SQL_LONG;
+    for (const Bytes& value : values) {
+      for (const std::size_t segment : {std::size_t{1000}, std::size_t{65535}}) {
+        store.segment = segment;
+        const std::string what = entry + " on " + std::to_string(value.size()) + " bytes in segments of " +
+                                 std::to_string(segment);
+        const BlobRun clean = run_blob(routine, store, value, codes, 0);
+        const int engine_calls = store.calls;
+        if (clean.error) {
+          fail(what + ": " + *clean.error);
+          continue;
+        }
+        if (detect) {
+          const Bytes text = value.substr(0, value.find('\0'));
+          if (text.size() <= 2000) {
+            auto in = input_message(*twin.metadata().in(), text, {});
+            std::vector<unsigned char> out(twin.metadata().out()->getMessageLength(nullptr), unwritten);
+            if (!twin.execute(in.data(), out.data()) &&
+                output_integer(*twin.metadata().out(), out) != clean.number)
+              fail(what + ": not the twin's answer");
+          }
+        } else if (clean.text != twin_result(twin, value, codes)) {
+          fail(what + ": not the twin's bytes");
+        }
+        ++calls;
+        // Each engine call of that call failing in turn.
+        for (int at = 1; at <= engine_calls; ++at, ++failing) {
+          const BlobRun failed = run_blob(routine, store, value, codes, at);
+          const std::string where = what + ", engine call " + std::to_string(at) + " failing";
+          if (!failed.error || failed.error->find(std::to_string(isc_io_error)) == std::string::npos)
+            fail(where + ": no error back, or another: " + failed.error.value_or("none"));
+          if (store.live_blobs != 0 || store.abandoned != 0)
+            fail(where + ": " + std::to_string(store.live_blobs) + " blobs left open, " +
+                 std::to_string(store.abandoned) + " dropped without close or cancel");
+        }
+        if (store.live_blobs != 0 || store.abandoned != 0 || store.attachment_references != 0 ||
+            store.transaction_references != 0)
+          fail(what + ": blobs, attachment or transaction not let go");
+      }
+    }
+  }
+  HostContext::blob_attachment = nullptr;
+  HostContext::blob_transaction = nullptr;
+  std::cerr << "udr_host blobs: " << calls << " calls, " << failing << " with an engine call failing\n";
+  return failures == 0 ? 0 : 1;
+}
+
 int checks(Module& module, const std::vector<Declaration>& script) {
-  std::string names;
+  // The module registers just what quelvar_udr.sql declares (which the
+  // build holds to the list of the functions).
+  std::string names, declared;
   for (const auto& [name, factory] : module.plugin.functions) names += name + ' ';
-  if (names !=
-      "cs_convert cs_detect cs_out cs_out_def cs_out_upper cs_out_upper_def cs_repair cs_upper cs_upper_def ")
-    fail("registered functions: " + names);
+  std::map<std::string, int> entries;
+  for (const Declaration& declaration : script) ++entries[declaration.entry];
+  for (const auto& [entry, count] : entries) declared += entry + ' ';
+  if (names != declared) fail("registered functions: " + names + "; declared: " + declared);
   const int metadata_before = live_metadata;
   {
     auto routines = set_up_all(module, script);
@@ -1044,6 +1214,8 @@ int main(int argc, char** argv) {
         status = results(module, script);
       } else if (mode == "refused" && argc == 5) {
         status = refused(module, declarations_of(argv[4]));
+      } else if (mode == "blobs") {
+        status = blobs(module, script);
       } else if (mode == "checks") {
         status = checks(module, script);
         if (status == 0) std::cerr << "udr_host checks: all held\n";

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// What each function over memo columns does with its call, under the name
+// cmake/QuelvarFunctions.cmake gives it (QUELVAR_UDR_BLOB_FUNCTIONS): the
+// UDR block of each entry of that list calls the function of its name here.
+#pragma once
+
+#include "blob_call.hpp"
+#include "blob_stream.hpp"
+#include "sql_functions.hpp"
+
+namespace quelvar::udr::blob_calls {
+
+// The seven: the twin's bytes, a segment at a time.
+#define QUELVAR_BLOB_TWIN_CALL(name, code_count) \
+  inline void name##_blob(BlobCall& call) { stream_function(sql::name, call.codes(), call, call); }
+QUELVAR_FOR_EACH_FUNCTION(QUELVAR_BLOB_TWIN_CALL)
+#undef QUELVAR_BLOB_TWIN_CALL
+
+// cs_detect of the memo's first detect_prefix_bytes (up to its first NUL):
+// the twin's answer for every value the twin takes.
+void cs_detect_blob(BlobCall& call);
+
+}  // namespace quelvar::udr::blob_calls
