@@ -80,11 +80,14 @@ declared_after_failed_check() { # SET ROOT
     [ "$(declared_names "$db" | grep -c .)" -ge 7 ]
 }
 
+# The functions quelvar_udr.sql declares, as many as the function list has.
+udr_set_size() { grep -c "^'CREATE FUNCTION" "$(set_script udr)"; }
+
 set_completed() {
   local db=$work/completed.fdb before
   new_database "$db" "$(set_script udr)" && before=$(functions "$db") &&
     echo "DROP FUNCTION cs_detect; COMMIT;" | isql -b "$db" &&
-    succeeds_saying "$db" udr "1 functions declared, beside the 7 declared already" &&
+    succeeds_saying "$db" udr "1 functions declared, beside the $(($(udr_set_size) - 1)) declared already" &&
     diff -u <(echo "$before") <(functions "$db")
 }
 
@@ -117,7 +120,7 @@ drop_refused_any_charset() {
     grep -qF "quelvar_udr_drop.sql: nothing was dropped: drop or change first what still uses the functions: column C of view $name " \
       "$db.$charset.out" || { echo "not the script's own message on $charset"; return 1; }
   done
-  [ "$(declared_names "$db" | grep -c .)" = 8 ]
+  [ "$(declared_names "$db" | grep -c .)" = "$(udr_set_size)" ]
 }
 
 # DATABASE LINE...: the report has each LINE, and the database is unchanged.
@@ -149,7 +152,7 @@ CREATE INDEX person_search ON person COMPUTED BY (cs_out_upper(name));
 CREATE VIEW person_plain (name) AS SELECT cs_out(name) FROM person;
 COMMIT;
 SQL
-    status_says "$db" "set: UDR, 8 of the 8 functions of quelvar_udr.sql" "module quelvar_udr: answers" \
+    status_says "$db" "set: UDR, $(udr_set_size) of the $(udr_set_size) functions of quelvar_udr.sql" "module quelvar_udr: answers" \
       "function cs_detect: UDR (quelvar_udr.sql), as this version declares it" \
       "used by: 1 expression indexes" "used by: 1 computed columns of tables or views" "next: nothing" &&
     grep -q "^GH-6843: 1 index(es) over the UDR functions; " "$db.status"
