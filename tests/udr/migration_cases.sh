@@ -364,6 +364,8 @@ case_gc_no_warning() { # an engine that shows its settings needs none
 
 # shellcheck source=tests/udr/migration_shapes.sh
 source "$here/migration_shapes.sh"
+# shellcheck source=tests/udr/migration_generator.sh
+source "$here/migration_generator.sh"
 
 migration_cases() {
   local probe=$work/case-probe.fdb legacy=yes name
@@ -406,6 +408,8 @@ migration_cases() {
   ! can schemas || ! can parallel_workers || check case_schema_parallel in_root parallel case_schema_parallel
   ! can schemas || check case_schema_same_name in_root both case_schema_same_name
   migration_shape_cases "$legacy"
+  if [ "$legacy" = yes ]; then check migration_generator in_root both migration_generator
+  else echo "  skip  migration_generator: its schemas call legacy UDFs"; fi
   # An engine that builds an index in ALTER INDEX ... ACTIVE itself (the 6.0
   # snapshot) has no build in its commit to kill.
   if can index_built_at_commit; then check case_commit_killed in_root parallel case_commit_killed
