@@ -121,9 +121,11 @@ generator_schema() { # SEED DIALECT
 generator_lookups_agree() { # DATABASE SEED
   local name where index through natural
   while IFS=$'\037' read -r name where index; do
-    through=$(isql -b "$1" <<<"SET HEADING OFF; SELECT COUNT(*) FROM $name WHERE $where PLAN ($name INDEX ($index));" | xargs) &&
-      natural=$(isql -b "$1" <<<"SET HEADING OFF; SELECT COUNT(*) FROM $name WHERE $where PLAN ($name NATURAL);" | xargs) ||
-      { echo "$index of $name: no lookup"; return 1; }
+    if ! through=$(isql -b "$1" <<<"SET HEADING OFF; SELECT COUNT(*) FROM $name WHERE $where PLAN ($name INDEX ($index));" | xargs) ||
+      ! natural=$(isql -b "$1" <<<"SET HEADING OFF; SELECT COUNT(*) FROM $name WHERE $where PLAN ($name NATURAL);" | xargs); then
+      echo "$index of $name: no lookup"
+      return 1
+    fi
     [ "$through" = "$natural" ] || { echo "$index of $name: $through rows through it, $natural by a natural scan"; return 1; }
   done <"$work/gen-$2.lookups"
 }
@@ -136,9 +138,11 @@ generator_case() { # SEED
   generator_schema "$seed" "$dialect" >"$work/gen-$seed.sql"
   echo "seed $seed: dialect $dialect, connection $charset, long rows: $(cat "$work/gen-$seed.expect")"
   rm -f "$db"
-  echo "SET SQL DIALECT $dialect; CREATE DATABASE '$db' DEFAULT CHARACTER SET NONE;" | isql -b -s "$dialect" &&
-    isql -b -s "$dialect" -i "$legacy_declarations" "$db" >/dev/null &&
-    isql -b -s "$dialect" -i "$work/gen-$seed.sql" "$db" || { echo "seed $seed: the schema was not made"; return 1; }
+  if ! { echo "SET SQL DIALECT $dialect; CREATE DATABASE '$db' DEFAULT CHARACTER SET NONE;" | isql -b -s "$dialect" &&
+    isql -b -s "$dialect" -i "$legacy_declarations" "$db" >/dev/null && isql -b -s "$dialect" -i "$work/gen-$seed.sql" "$db"; }; then
+    echo "seed $seed: the schema was not made"
+    return 1
+  fi
   before=$(catalog "$db")
   isql-fb -q -b -ch "$charset" -i "$build/sql/quelvar_udf_to_udr.sql" "$db" >"$work/gen-$seed.out" 2>&1
   status=$?
@@ -149,8 +153,11 @@ generator_case() { # SEED
     [ "$status" = 0 ] || { cat "$work/gen-$seed.out"; echo "seed $seed: refused with no long row"; return 1; }
     [ "$(declared_engine "$db")" = "UDR
 cs_detect declared" ] || { echo "seed $seed: not migrated"; return 1; }
-    generator_lookups_agree "$db" "$seed" && consistent "$db" >"$work/gen-$seed.consistent" 2>&1 ||
-      { cat "$work/gen-$seed.consistent" 2>/dev/null; echo "seed $seed: not consistent"; return 1; }
+    if ! { generator_lookups_agree "$db" "$seed" && consistent "$db" >"$work/gen-$seed.consistent" 2>&1; }; then
+      cat "$work/gen-$seed.consistent" 2>/dev/null
+      echo "seed $seed: not consistent"
+      return 1
+    fi
   fi
 }
 
