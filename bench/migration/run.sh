@@ -130,7 +130,10 @@ schema_table() { # TITLE INACTIVE SCALE...
     new_legacy_database "$db"
     schema_sql $((scale * 100)) >"$work/schema-$scale.sql"
     isql -i "$work/schema-$scale.sql" "$db" >/dev/null
-    [ "$inactive" = no ] || inactive_sql "$db" | isql "$db" >/dev/null
+    if [ "$inactive" = yes ]; then
+      inactive_sql "$db" >"$work/inactive.sql"
+      isql -i "$work/inactive.sql" "$db" >/dev/null
+    fi
     read -r tables columns routines dependencies indexes <<<"$(sizes "$db")"
     times=()
     for _ in $(seq 1 "$runs"); do

@@ -408,8 +408,7 @@ migration_cases() {
   ! can schemas || ! can parallel_workers || check case_schema_parallel in_root parallel case_schema_parallel
   ! can schemas || check case_schema_same_name in_root both case_schema_same_name
   migration_shape_cases "$legacy"
-  if [ "$legacy" = yes ]; then check migration_generator in_root both migration_generator
-  else echo "  skip  migration_generator: its schemas call legacy UDFs"; fi
+  check migration_generator in_root both migration_generator
   # An engine that builds an index in ALTER INDEX ... ACTIVE itself (the 6.0
   # snapshot) has no build in its commit to kill.
   if can index_built_at_commit; then check case_commit_killed in_root parallel case_commit_killed

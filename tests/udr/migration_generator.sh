@@ -8,7 +8,9 @@
 # through a PSQL function (self-calling, quoted), a package or a view, and
 # indexes of every kind (active, inactive, unique, descending, computed
 # column, COLLATE, global temporary table, partial on 5.0), short or long
-# rows, in dialect 1 or 3, migrated on a NONE, WIN1250 or UTF8 connection.
+# rows, in dialect 1 or 3, migrated on a NONE, WIN1250 or UTF8 connection,
+# and on 6.0 tables in another schema and another search path (there every
+# index is inactive before its rows, since no legacy UDF may be called).
 # The invariant: where a stored row is longer than the UDR declarations
 # take, the migration is refused and the catalog is as it was; otherwise it
 # commits, every index agrees with a natural scan, and a gbak backup
@@ -38,13 +40,14 @@ generator_name() { # STYLE N
 # The SQL of schema SEED, and in $work/gen-SEED.expect what it must do:
 # refused, or migrated with the lookups listed one a line.
 generator_schema() { # SEED DIALECT
-  local seed=$1 dialect=$2 tables t styles name via expr key index_kind long cond rows i id
+  local seed=$1 dialect=$2 tables t styles name via expr key index_kind long cond rows i id q
   RANDOM=$seed
   tables=$((RANDOM % 3 + 1))
   styles=(plain lower blank long)
   [ "$dialect" = 3 ] || styles=(plain)
   long=no
   : >"$work/gen-$seed.lookups"
+  ! can schemas || echo "CREATE SCHEMA gs; COMMIT;"
   echo "SET TERM ^;"
   echo "CREATE FUNCTION gen_self (s VARCHAR(8000), n INTEGER) RETURNS VARCHAR(8000) AS BEGIN"
   echo "  IF (n <= 0) THEN RETURN cs_out_upper(s); RETURN gen_self(s, n - 1); END^"
@@ -56,13 +59,17 @@ generator_schema() { # SEED DIALECT
   echo "COMMIT;"
   for t in $(seq 1 "$tables"); do
     name=$(generator_name "$(generator_pick "${styles[@]}")" "$t")
+    # 6.0: a table in another schema reads its expressions there, so it
+    # names the functions' schema.
+    q=""
+    if can schemas && [ $((RANDOM % 3)) = 0 ]; then name="gs.$name" q="PUBLIC."; fi
     via=$(generator_pick direct self pkg lower)
     [ "$dialect" = 3 ] || [ "$via" != lower ] || via=self
     case $via in
-      direct) expr="cs_out_upper(body)" ;;
-      self) expr="gen_self(body, 3)" ;;
-      pkg) expr="gen_pkg.k(body)" ;;
-      lower) expr="\"gen lower\"(body)" ;;
+      direct) expr="${q}cs_out_upper(body)" ;;
+      self) expr="${q}gen_self(body, 3)" ;;
+      pkg) expr="${q}gen_pkg.k(body)" ;;
+      lower) expr="${q}\"gen lower\"(body)" ;;
     esac
     key="CAST(LEFT($expr, 40) AS VARCHAR(40) CHARACTER SET NONE)"
     index_kind=$(generator_pick active inactive unique descending computed collate gtt partial view)
@@ -92,11 +99,13 @@ generator_schema() { # SEED DIALECT
         echo "CREATE INDEX gen_i$t ON $name (id) WHERE $cond;" ;;
       view)
         echo "CREATE VIEW gen_v$t (id, k) AS SELECT id, $key FROM $name;"
-        key="CAST(LEFT(cs_out(body), 40) AS VARCHAR(40) CHARACTER SET NONE)"
+        key="CAST(LEFT(${q}cs_out(body), 40) AS VARCHAR(40) CHARACTER SET NONE)"
         echo "CREATE INDEX gen_i$t ON $name COMPUTED BY ($key);" ;;
     esac
     echo "COMMIT;"
-    [ "$index_kind" != inactive ] || echo "ALTER INDEX gen_i$t INACTIVE; COMMIT;"
+    # Where no legacy UDF may be called (6.0) every index is inactive before
+    # its rows come, and the migration builds it.
+    if [ "$index_kind" = inactive ] || ! can legacy_udfs; then echo "ALTER INDEX gen_i$t INACTIVE; COMMIT;"; fi
     rows=$((RANDOM % 4 + 1))
     for i in $(seq 1 "$rows"); do
       id=$((t * 100 + i))
@@ -119,10 +128,11 @@ generator_schema() { # SEED DIALECT
 
 # Each index finds through itself what a natural scan finds.
 generator_lookups_agree() { # DATABASE SEED
-  local name where index through natural
+  local name where index through natural path=""
+  ! can schemas || path="SET SEARCH_PATH TO gs, PUBLIC;"
   while IFS=$'\037' read -r name where index; do
-    if ! through=$(isql -b "$1" <<<"SET HEADING OFF; SELECT COUNT(*) FROM $name WHERE $where PLAN ($name INDEX ($index));" | xargs) ||
-      ! natural=$(isql -b "$1" <<<"SET HEADING OFF; SELECT COUNT(*) FROM $name WHERE $where PLAN ($name NATURAL);" | xargs); then
+    if ! through=$(isql -b "$1" <<<"$path SET HEADING OFF; SELECT COUNT(*) FROM $name q WHERE $where PLAN (q INDEX ($index));" | xargs) ||
+      ! natural=$(isql -b "$1" <<<"$path SET HEADING OFF; SELECT COUNT(*) FROM $name q WHERE $where PLAN (q NATURAL);" | xargs); then
       echo "$index of $name: no lookup"
       return 1
     fi
@@ -131,12 +141,14 @@ generator_lookups_agree() { # DATABASE SEED
 }
 
 generator_case() { # SEED
-  local seed=$1 dialect charset db=$work/gen-$1.fdb before status
+  local seed=$1 dialect charset db=$work/gen-$1.fdb before status path=""
   RANDOM=$seed
   dialect=$(generator_pick 3 3 3 1)
   charset=$(generator_pick NONE WIN1250 UTF8)
+  # 6.0: the default search path, or another schema first.
+  ! can schemas || path=$(generator_pick "" "SET SEARCH_PATH TO gs, PUBLIC;")
   generator_schema "$seed" "$dialect" >"$work/gen-$seed.sql"
-  echo "seed $seed: dialect $dialect, connection $charset, long rows: $(cat "$work/gen-$seed.expect")"
+  echo "seed $seed: dialect $dialect, connection $charset, ${path:-default search path}, long rows: $(cat "$work/gen-$seed.expect")"
   rm -f "$db"
   if ! { echo "SET SQL DIALECT $dialect; CREATE DATABASE '$db' DEFAULT CHARACTER SET NONE;" | isql -b -s "$dialect" &&
     isql -b -s "$dialect" -i "$legacy_declarations" "$db" >/dev/null && isql -b -s "$dialect" -i "$work/gen-$seed.sql" "$db"; }; then
@@ -144,7 +156,7 @@ generator_case() { # SEED
     return 1
   fi
   before=$(catalog "$db")
-  isql-fb -q -b -ch "$charset" -i "$build/sql/quelvar_udf_to_udr.sql" "$db" >"$work/gen-$seed.out" 2>&1
+  { echo "$path"; cat "$build/sql/quelvar_udf_to_udr.sql"; } | isql-fb -q -b -ch "$charset" "$db" >"$work/gen-$seed.out" 2>&1
   status=$?
   if [ "$(cat "$work/gen-$seed.expect")" = yes ]; then
     [ "$status" != 0 ] || { cat "$work/gen-$seed.out"; echo "seed $seed: a long row, and the migration committed"; return 1; }
