@@ -73,7 +73,9 @@ generator_schema() { # SEED DIALECT
     esac
     key="CAST(LEFT($expr, 40) AS VARCHAR(40) CHARACTER SET NONE)"
     index_kind=$(generator_pick active inactive unique descending computed collate gtt partial view)
-    { [ "$index_kind" != partial ] || can partial_indexes; } || index_kind=active
+    # (On 6.0 the inserts below crashed the engine with such an index made
+    # inactive: its condition over the legacy functions was computed.)
+    { [ "$index_kind" != partial ] || { can partial_indexes && can legacy_udfs; }; } || index_kind=active
     if [ "$index_kind" = gtt ]; then
       echo "CREATE GLOBAL TEMPORARY TABLE $name (id INTEGER NOT NULL PRIMARY KEY, body VARCHAR(8000)) ON COMMIT PRESERVE ROWS;"
       echo "CREATE INDEX gen_i$t ON $name COMPUTED BY ($key);"
@@ -105,7 +107,7 @@ generator_schema() { # SEED DIALECT
     echo "COMMIT;"
     # Where no legacy UDF may be called (6.0) every index is inactive before
     # its rows come, and the migration builds it.
-    if [ "$index_kind" = inactive ] || ! can legacy_udfs; then echo "ALTER INDEX gen_i$t INACTIVE; COMMIT;"; fi
+    if [ "$index_kind" = inactive ] || ! can legacy_udfs; then echo "ALTER INDEX ${q:+gs.}gen_i$t INACTIVE; COMMIT;"; fi
     rows=$((RANDOM % 4 + 1))
     for i in $(seq 1 "$rows"); do
       id=$((t * 100 + i))
