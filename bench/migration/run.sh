@@ -5,8 +5,9 @@
 #   text columns, a computed column and an expression index over the
 #   functions, every other table an index through a package; packages of six
 #   functions that call each other, each package's first function calling
-#   the one of the package before (so the longest chain grows with the
-#   schema); procedures and views over them;
+#   the one of the package before, in chains of 50 packages (3.0.11 cannot
+#   parse a chain of 100: "Error while parsing function PKG99.F1's BLR", on
+#   the legacy database too); procedures and views over them;
 # - on one table of growing row count with one expression index, beside the
 #   script before the walk was made linear (taken from git, REVISION), which
 #   rebuilt every index it checked.
@@ -68,7 +69,7 @@ schema_sql() { # TABLES
     echo "CREATE PACKAGE BODY pkg$p AS BEGIN"
     for i in 1 2 3 4 5 6; do
       echo "  FUNCTION f$i (s VARCHAR(200), n INTEGER) RETURNS VARCHAR(200) AS BEGIN"
-      if [ "$i" = 1 ] && [ "$p" -gt 1 ]; then
+      if [ "$i" = 1 ] && [ $(((p - 1) % 50)) -ne 0 ]; then
         echo "    IF (n < 0) THEN RETURN pkg$((p - 1)).f1(s, n + 1);"
       fi
       echo "    IF (n <= 0) THEN RETURN cs_out_upper(s);"
