@@ -116,6 +116,27 @@ function(quelvar_guarded_declaration kind entry length out)
   string(REPLACE "'" "''" text "${text}")
   set(${out} "EXECUTE BLOCK AS BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'QUELVAR_HAS_${upper}') IS NULL) THEN EXECUTE STATEMENT
 '${text}'; END^" PARENT_SCOPE)
+# The migration's copies of the legacy declarations under names of its own
+# (quelvar$legacy_NAME), made and dropped in its transaction, so that one
+# scan compares each row's legacy key with its UDR key; and their drops.
+function(quelvar_migration_legacy_copies copies_out drops_out)
+  set(copies "")
+  set(drops "")
+  foreach(entry IN LISTS QUELVAR_FUNCTIONS)
+    string(REGEX REPLACE ":.*" "" name "${entry}")
+    quelvar_declaration(udf ${entry} "" text)
+    string(REPLACE "FUNCTION ${name}\n" "FUNCTION quelvar$legacy_${name}" text "${text}")
+    string(REPLACE "\n" " " text "${text}")
+    string(REGEX REPLACE " +" " " text "${text}")
+    string(REGEX REPLACE ";$" "" text "${text}")
+    string(REPLACE "'" "''" text "${text}")
+    string(APPEND copies "    EXECUTE STATEMENT '${text}';\n")
+    string(APPEND drops "    EXECUTE STATEMENT 'DROP EXTERNAL FUNCTION quelvar$legacy_${name}';\n")
+  endforeach()
+  string(REGEX REPLACE "\n$" "" copies "${copies}")
+  string(REGEX REPLACE "\n$" "" drops "${drops}")
+  set(${copies_out} "${copies}" PARENT_SCOPE)
+  set(${drops_out} "${drops}" PARENT_SCOPE)
 endfunction()
 
 # Stops with a message unless SCRIPT declares exactly the functions of the

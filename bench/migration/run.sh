@@ -5,15 +5,25 @@
 #   text columns, a computed column and an expression index over the
 #   functions, every other table an index through a package; packages of six
 #   functions that call each other, each package's first function calling
-#   the one of the package before (so the longest chain grows with the
-#   schema); procedures and views over them;
+#   the one of the package before, in chains of 50 packages (3.0.11 cannot
+#   parse a chain of 100: "Error while parsing function PKG99.F1's BLR", on
+#   the legacy database too); procedures and views over them;
 # - on one table of growing row count with one expression index, beside the
 #   script before the walk was made linear (taken from git, REVISION), which
 #   rebuilt every index it checked.
 #
+# - on the same schemas with every expression index inactive, as gbak -c -i
+#   or a bulk load leaves them (each is found by the names of its text);
+# - on 1,000,000 rows with two expression indexes, beside the floor: the
+#   same two indexes rebuilt over the UDR functions and one scan of the
+#   text's length, on a migrated copy; the ratio of the two.
+#
 #   bench/migration/run.sh BUILD_DIR [REVISION]
 #   BENCH_MIGRATION_SCALES="1 2 4 8"  (100 tables each)
+#   BENCH_MIGRATION_INACTIVE_SCALES="5 10 20"  (100 tables each)
 #   BENCH_MIGRATION_ROWS="250000 500000 1000000"
+#   BENCH_MIGRATION_FLOOR_ROWS=1000000
+#   BENCH_MIGRATION_PARTS="schema inactive rows floor"  (which to run)
 #   BENCH_MIGRATION_RUNS=3  (each figure the median of that many runs,
 #                            the two scripts' runs interleaved)
 set -euo pipefail
@@ -25,6 +35,10 @@ revision=${2:-465eaa7}
 scales=${BENCH_MIGRATION_SCALES:-1 2 4 8}
 row_counts=${BENCH_MIGRATION_ROWS:-250000 500000 1000000}
 runs=${BENCH_MIGRATION_RUNS:-3}
+inactive_scales=${BENCH_MIGRATION_INACTIVE_SCALES:-5 10 20}
+floor_rows=${BENCH_MIGRATION_FLOOR_ROWS:-1000000}
+parts=" ${BENCH_MIGRATION_PARTS:-schema inactive rows floor} "
+part() { [[ $parts == *" $1 "* ]]; }
 work=$build/bench-migration
 udr_length=$(sed -n "s/^'\\?CREATE FUNCTION cs_out (s VARCHAR(\\([0-9]*\\)).*/\\1/p" "$build/sql/quelvar_udr.sql")
 # shellcheck source=scripts/firebird-env.sh
@@ -55,7 +69,7 @@ schema_sql() { # TABLES
     echo "CREATE PACKAGE BODY pkg$p AS BEGIN"
     for i in 1 2 3 4 5 6; do
       echo "  FUNCTION f$i (s VARCHAR(200), n INTEGER) RETURNS VARCHAR(200) AS BEGIN"
-      if [ "$i" = 1 ] && [ "$p" -gt 1 ]; then
+      if [ "$i" = 1 ] && [ $(((p - 1) % 50)) -ne 0 ]; then
         echo "    IF (n < 0) THEN RETURN pkg$((p - 1)).f1(s, n + 1);"
       fi
       echo "    IF (n <= 0) THEN RETURN cs_out_upper(s);"
@@ -105,31 +119,55 @@ new_legacy_database() { # PATH
 
 migrate() { isql -i "$1" "$2"; }
 
-echo "=== The migration on schemas of growing size (embedded Firebird $(firebird_version), 19 rows a table; median of $runs)"
-echo "| tables | columns | PSQL functions and procedures | dependencies | expression indexes | migration, s |"
-echo "|---|---|---|---|---|---|"
-for scale in $scales; do
-  db=$work/schema-$scale.fdb
-  new_legacy_database "$db"
-  schema_sql $((scale * 100)) >"$work/schema-$scale.sql"
-  isql -i "$work/schema-$scale.sql" "$db" >/dev/null
-  read -r tables columns routines dependencies indexes <<<"$(sizes "$db")"
-  times=()
-  for _ in $(seq 1 "$runs"); do
-    cp "$db" "$db.run"
-    times+=("$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.run")")
+schema_table() { # TITLE INACTIVE SCALE...
+  local title=$1 inactive=$2 scale db tables columns routines dependencies indexes times
+  shift 2
+  echo
+  echo "=== $title (embedded Firebird $(firebird_version), 19 rows a table; median of $runs)"
+  echo "| tables | columns | PSQL functions and procedures | dependencies | expression indexes | migration, s |"
+  echo "|---|---|---|---|---|---|"
+  for scale in "$@"; do
+    db=$work/schema-$inactive-$scale.fdb
+    new_legacy_database "$db"
+    schema_sql $((scale * 100)) >"$work/schema-$scale.sql"
+    isql -i "$work/schema-$scale.sql" "$db" >/dev/null
+    if [ "$inactive" = yes ]; then
+      inactive_sql "$db" >"$work/inactive.sql"
+      isql -i "$work/inactive.sql" "$db" >/dev/null
+    fi
+    read -r tables columns routines dependencies indexes <<<"$(sizes "$db")"
+    times=()
+    for _ in $(seq 1 "$runs"); do
+      cp "$db" "$db.run"
+      times+=("$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.run")")
+    done
+    rm -f "$db.run" "$db"
+    echo "| $tables | $columns | $routines | $dependencies | $indexes | $(median "${times[@]}") |"
   done
-  rm -f "$db.run"
-  echo "| $tables | $columns | $routines | $dependencies | $indexes | $(median "${times[@]}") |"
-done
+}
+
+# Every expression index of DATABASE made inactive.
+inactive_sql() { # DATABASE
+  isql "$1" <<<"SET HEADING OFF; SELECT 'ALTER INDEX ' || TRIM(rdb\$index_name) || ' INACTIVE;' FROM rdb\$indices
+    WHERE rdb\$system_flag = 0 AND rdb\$expression_blr IS NOT NULL;" | grep 'ALTER INDEX'
+  echo "COMMIT;"
+}
+
+read -ra scale_list <<<"$scales"
+read -ra inactive_list <<<"$inactive_scales"
+! part schema || schema_table "The migration on schemas of growing size" no "${scale_list[@]}"
+! part inactive || schema_table "The same schemas, every expression index inactive" yes "${inactive_list[@]}"
 
 # The script as it was, for the row counts (its walk is fine on one table).
 git -C "$root" show "$revision:sql/quelvar_udf_to_udr.sql.in" | sed "s/@QUELVAR_UDR_TEXT_LENGTH@/$udr_length/g" >"$work/before.sql"
+part rows || row_counts=""
 
-echo
-echo "=== The migration of one table with one expression index, by rows (embedded Firebird $(firebird_version); median of $runs)"
-echo "| rows | migration, s | the script of $revision, s |"
-echo "|---|---|---|"
+[ -z "$row_counts" ] || echo
+[ -z "$row_counts" ] || echo "=== The migration of one table with one expression index, by rows (embedded Firebird $(firebird_version); median of $runs)"
+if [ -n "$row_counts" ]; then
+  echo "| rows | migration, s | the script of $revision, s |"
+  echo "|---|---|---|"
+fi
 for rows in $row_counts; do
   db=$work/rows-$rows.fdb
   new_legacy_database "$db"
@@ -158,3 +196,55 @@ SQL
   rm -f "$db.run"
   echo "| $rows | $(median "${now[@]}") | $(median "${before[@]}") |"
 done
+
+# One table, two expression indexes: the migration beside the floor, what
+# no migration can go below: on a migrated copy, the two indexes built anew
+# over the UDR functions and one scan of the text's length.
+floor_sql() {
+  cat <<'SQL'
+SET AUTODDL OFF;
+ALTER INDEX doc_upper INACTIVE;
+ALTER INDEX doc_plain INACTIVE;
+COMMIT;
+ALTER INDEX doc_upper ACTIVE;
+ALTER INDEX doc_plain ACTIVE;
+SELECT MAX(OCTET_LENGTH(body)) FROM doc;
+COMMIT;
+SQL
+}
+if part floor; then
+  db=$work/floor.fdb
+  new_legacy_database "$db"
+  isql "$db" <<SQL
+CREATE TABLE doc (id INTEGER NOT NULL PRIMARY KEY, body VARCHAR(200));
+CREATE INDEX doc_upper ON doc COMPUTED BY (CAST(LEFT(cs_out_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE));
+CREATE INDEX doc_plain ON doc COMPUTED BY (CAST(LEFT(cs_out(body), 40) AS VARCHAR(40) CHARACTER SET NONE));
+COMMIT;
+SET TERM ^;
+EXECUTE BLOCK AS DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < $floor_rows) DO BEGIN
+    INSERT INTO doc VALUES (:i, x'9E6C759D6F75E86BFD206BF9F220' || :i);
+    i = i + 1;
+  END
+END^
+SET TERM ;^
+COMMIT;
+SQL
+  cp "$db" "$db.migrated" && migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.migrated" >/dev/null
+  floor_sql >"$work/floor.sql"
+  mig=() flo=()
+  for _ in $(seq 1 "$runs"); do
+    cp "$db" "$db.run"
+    mig+=("$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.run")")
+    cp "$db.migrated" "$db.run"
+    flo+=("$(seconds migrate "$work/floor.sql" "$db.run")")
+  done
+  rm -f "$db.run" "$db.migrated"
+  echo
+  echo "=== $floor_rows rows, two expression indexes: the migration and the floor (embedded Firebird $(firebird_version); median of $runs)"
+  echo "| rows | migration, s | floor (two rebuilds and a length scan), s | ratio |"
+  echo "|---|---|---|---|"
+  m=$(median "${mig[@]}") f=$(median "${flo[@]}")
+  echo "| $floor_rows | $m | $f | $(awk -v m="$m" -v f="$f" 'BEGIN { printf "%.2f\n", m / f }') |"
+fi

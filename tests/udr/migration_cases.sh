@@ -355,12 +355,17 @@ case_gc_superclassic() {
 }
 case_gc_warning() {
   fixture_plain | case_database gc_warning && migrated_case gc_warning &&
-    grep -qF "quelvar_udf_to_udr.sql: WARNING: 1 index(es), DOC_KEY first, are computed by the UDR functions from now on. On a SuperServer, Firebird 3.0 crashes" "$work/case-gc_warning.out"
+    grep -qF "WARNING: 1 index(es), DOC_KEY first, are computed by the UDR functions from now on. On a SuperServer, Firebird 3.0 crashes" "$work/case-gc_warning.out"
 }
 case_gc_no_warning() { # an engine that shows its settings needs none
   fixture_plain | case_database gc_no_warning && migrated_case gc_no_warning &&
     ! grep -q 'WARNING' "$work/case-gc_no_warning.out"
 }
+
+# shellcheck source=tests/udr/migration_shapes.sh
+source "$here/migration_shapes.sh"
+# shellcheck source=tests/udr/migration_generator.sh
+source "$here/migration_generator.sh"
 
 migration_cases() {
   local probe=$work/case-probe.fdb legacy=yes name
@@ -402,6 +407,8 @@ migration_cases() {
   ! can schemas || check case_schema in_root both case_schema
   ! can schemas || ! can parallel_workers || check case_schema_parallel in_root parallel case_schema_parallel
   ! can schemas || check case_schema_same_name in_root both case_schema_same_name
+  migration_shape_cases "$legacy"
+  check migration_generator in_root both migration_generator
   # An engine that builds an index in ALTER INDEX ... ACTIVE itself (the 6.0
   # snapshot) has no build in its commit to kill.
   if can index_built_at_commit; then check case_commit_killed in_root parallel case_commit_killed
@@ -451,7 +458,7 @@ case_commit_killed() {
   fixture_killed "$rows" | case_database commit_killed || return 1
   isql-fb -q -b -ch NONE -i "$build/sql/quelvar_udf_to_udr.sql" "$db" >"$out" 2>&1 &
   pid=$!
-  until grep -q 'quelvar_udr answers' "$out"; do
+  until grep -q 'migrated: ' "$out"; do
     kill -0 "$pid" 2>/dev/null || { cat "$out"; echo "the migration ended before its commit"; return 1; }
     sleep 0.05
     waited=$((waited + 1))

@@ -41,3 +41,16 @@ BEGIN
 END^
 SET TERM ;^
 COMMIT;
+
+/* An ON CONNECT trigger that calls the functions: on 6.0, before the
+   migration, every attachment that fires it calls a legacy UDF (which
+   crashes 6.0), so the recovery attaches with isql -nodbtriggers. */
+CREATE TABLE connect_check (word VARCHAR(20) CHARACTER SET NONE);
+SET TERM ^;
+CREATE TRIGGER connect_calls ACTIVE ON CONNECT AS
+  DECLARE word VARCHAR(20) CHARACTER SET NONE;
+BEGIN
+  word = cs_out_upper(x'6BF9F2');
+END^
+SET TERM ;^
+COMMIT;

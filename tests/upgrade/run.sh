@@ -13,7 +13,9 @@
 # And a backup made without the migration: 6.0's gbak fails restoring it
 # (the snapshot's gbak crashes building an index over the legacy functions,
 # unmigrated.log), and the README's recovery brings the database back:
-# the migration (which rebuilds the inactive indexes), gfix -online, then the same results.
+# the migration (which rebuilds the inactive indexes), run with isql
+# -nodbtriggers past the fixture's ON CONNECT trigger, gfix -online, then
+# the same results.
 #
 #   tests/upgrade/run.sh BUILD_DIR TREE_5_0 TREE_6_0
 set -uo pipefail
@@ -105,13 +107,15 @@ unmigrated_restore_fails() {
   ! gbak -c "$work/unmigrated.fbk" "$work/unmigrated.fdb" >"$work/unmigrated.log" 2>&1
   local status=$?
   cat "$work/unmigrated.log"
-  [ "$status" -eq 0 ] && [ -f "$work/unmigrated.fdb" ] && isql -i "$here/state.sql" "$work/unmigrated.fdb" 2>&1 | tidy
+  [ "$status" -eq 0 ] && [ -f "$work/unmigrated.fdb" ] && isql -nodbtriggers -i "$here/state.sql" "$work/unmigrated.fdb" 2>&1 | tidy
 }
 
 recovered_on_6() {
   local db=$work/unmigrated.fdb
-  # The migration itself rebuilds the indexes the failed restore left inactive.
-  isql -b -i "$build/sql/quelvar_udf_to_udr.sql" "$db" || return 1
+  # The migration itself rebuilds the indexes the failed restore left
+  # inactive; -nodbtriggers, since the ON CONNECT trigger would call a
+  # legacy UDF, which crashes 6.0 (the README's recovery step 1).
+  isql -b -nodbtriggers -i "$build/sql/quelvar_udf_to_udr.sql" "$db" || return 1
   ! isql -b -i "$here/state.sql" "$db" | tidy | grep '^INACTIVE *[1-9]' || return 1
   gfix -online "$db" &&
     isql -b -i "$here/state.sql" "$db" | tidy | tee "$work/recovered.state" &&
