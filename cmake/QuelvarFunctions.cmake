@@ -116,6 +116,8 @@ function(quelvar_guarded_declaration kind entry length out)
   string(REPLACE "'" "''" text "${text}")
   set(${out} "EXECUTE BLOCK AS BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'QUELVAR_HAS_${upper}') IS NULL) THEN EXECUTE STATEMENT
 '${text}'; END^" PARENT_SCOPE)
+endfunction()
+
 # The migration's copies of the legacy declarations under names of its own
 # (quelvar$legacy_NAME), made and dropped in its transaction, so that one
 # scan compares each row's legacy key with its UDR key; and their drops.
