@@ -36,6 +36,8 @@ refused_unchanged_case() {
 }
 migration_script() { echo "$build/sql/quelvar_udf_to_udr.sql"; }
 check_script() { echo "$build/sql/quelvar_udf_to_udr_check.sql"; }
+# What the migration creates besides the seven: the rest of quelvar_udr.sql.
+created_count() { echo $(($(grep -c "^'CREATE FUNCTION" "$build/sql/quelvar_udr.sql") - 7)); }
 
 long_value() { echo "RPAD(_OCTETS '', $((udr_length + 500)), x'9E6C759D6F75E86BFD206BF9F220')"; }
 short_value="x'9E6C759D6F75E86BFD206BF9F2'"
@@ -190,7 +192,7 @@ case_check_passes() {
   before=$(catalog "$db")
   isql-fb -q -b -ch NONE -i "$(check_script)" "$db" >"$work/case-check_passes.out" 2>&1 || { cat "$work/case-check_passes.out"; return 1; }
   cat "$work/case-check_passes.out"
-  grep -qF "the migration would pass (nothing was changed): 7 functions altered, 1 created, 1 index(es) kept" "$work/case-check_passes.out" &&
+  grep -qF "the migration would pass (nothing was changed): 7 functions altered, $(created_count) created, 1 index(es) kept" "$work/case-check_passes.out" &&
     grep -qF "checking index DOC_KEY of table DOC" "$work/case-check_passes.out" &&
     diff -u <(echo "$before") <(catalog "$db") &&
     answers "$db" "SELECT COUNT(*) AS work_tables FROM rdb\$relations WHERE rdb\$relation_name = 'QUELVAR_MIGRATION_USES';" "WORK_TABLES 0"
