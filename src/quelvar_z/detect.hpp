@@ -15,7 +15,9 @@ namespace quelvar {
 // What a value was stored in, with what cs_repair needs besides the answer.
 struct Detection {
   EncodingCode code;
-  // No reading that gives other text comes close to the best one.
+  // No reading that gives other text comes close to the best one, and the
+  // Windows-1250 reading is not within its margin of it (cs_repair then
+  // leaves the value alone).
   bool settled = true;
 };
 

@@ -322,7 +322,7 @@ case_schema() {
     { echo "SET SEARCH_PATH TO other, PUBLIC;"; cat "$build/sql/quelvar_udf_to_udr.sql"; } | isql -b "$db" &&
     answers "$db" "SELECT CAST(LIST(TRIM(rdb\$schema_name) || '.' || TRIM(rdb\$function_name) || ' ' || TRIM(rdb\$engine_name)) AS VARCHAR(1000)) AS udr
       FROM rdb\$functions WHERE rdb\$function_name STARTING WITH 'CS_';" \
-      "UDR PUBLIC.CS_CONVERT UDR,PUBLIC.CS_UPPER_DEF UDR,PUBLIC.CS_OUT_UPPER_DEF UDR,PUBLIC.CS_OUT_DEF UDR,PUBLIC.CS_UPPER UDR,PUBLIC.CS_OUT_UPPER UDR,PUBLIC.CS_OUT UDR,PUBLIC.CS_DETECT UDR" &&
+      "UDR PUBLIC.CS_CONVERT UDR,PUBLIC.CS_UPPER_DEF UDR,PUBLIC.CS_OUT_UPPER_DEF UDR,PUBLIC.CS_OUT_DEF UDR,PUBLIC.CS_UPPER UDR,PUBLIC.CS_OUT_UPPER UDR,PUBLIC.CS_OUT UDR,PUBLIC.CS_DETECT UDR,PUBLIC.CS_REPAIR UDR" &&
     consistent "$db" && doc_key_found "$db" "$key_expr" 1
 }
 
