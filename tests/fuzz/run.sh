@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds the fuzzers (clang, libFuzzer, ASan+UBSan) into build/fuzz from the
 # project's own CMake targets and runs each, side by side, for SECONDS on a
-# copy of its committed seeds: the legacy entry points, cs_detect, and the
-# UDR module's reading of the engine's messages.
+# copy of its committed seeds: the legacy entry points, cs_detect, the UDR
+# module's reading of the engine's messages, and the streaming of the
+# functions over memo columns over any cuts into segments.
 # Usage: tests/fuzz/run.sh [SECONDS]
 set -euo pipefail
 seconds=${1:-60}

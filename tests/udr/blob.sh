@@ -6,6 +6,7 @@
 #   value, every code, 0x00 inside; NULL, empty; WIN1250, DOS852, ISO8859_2
 #   columns and a UTF8 one cast; cs_detect_blob's prefix; an UPDATE over a
 #   whole table against the engine's own transliteration (blob_cases.sql);
+# - a WIN1250 memo's bytes as stored, under every connection character set;
 # - segmented blobs of segments of 1 byte to 65535 bytes and stream blobs,
 #   of sizes around the module's buffer and the engine's largest segment
 #   and of 3 MiB, against the reference model; a statement cancelled while
@@ -52,6 +53,18 @@ client() { # MODE
     echo "CREATE TABLE quelvar_memo (id INTEGER PRIMARY KEY, b BLOB SUB_TYPE TEXT CHARACTER SET NONE); COMMIT;" |
     isql -b "$work/client_$1.fdb" &&
     timeout 600 "$client" "$work/client_$1.fdb" "$1"
+}
+
+# A WIN1250 memo reaches the module as stored under every connection
+# character set: read without parameters, the engine would transliterate
+# it into the connection's (UTF-8 bytes on a UTF8 connection).
+connections() {
+  local charset out
+  for charset in NONE WIN1250 ISO8859_2 DOS852 UTF8; do
+    out=$(isql -ch "$charset" "$work/blob_cases.fdb" <<<"SET HEADING OFF;
+      SELECT cs_detect_blob(w), OCTET_LENGTH(cs_out_blob(w)), OCTET_LENGTH(w) FROM quelvar_czech;" | tidy | xargs)
+    [ "$out" = "4 58 58" ] || { echo "$charset: $out"; return 1; }
+  done
 }
 
 # The README's statements, each found there word for word, then run: the
@@ -110,6 +123,7 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
 check cases same_as "$here/blob_cases" "$here/blob_cases.sql"
 check engine firebird_engine_check "$work/blob_cases.fdb" embedded
+check connections connections
 check segments client segments
 check cancel client cancel
 check refused same_as "$here/blob_refused" "$here/blob_refused.sql"

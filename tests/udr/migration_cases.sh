@@ -317,12 +317,14 @@ case_partial_inactive_long() {
 # 6.0: the functions in PUBLIC, the session's first schema another; the
 # index inactive, since making its keys would call the legacy functions.
 case_schema() {
-  local db=$work/case-schema.fdb
+  local db=$work/case-schema.fdb expected
+  # Every function quelvar_udr.sql declares, in its order, in PUBLIC.
+  expected=$(sed -n "s/^'CREATE FUNCTION \([a-z_]*\) .*/PUBLIC.\1 UDR/p" "$build/sql/quelvar_udr.sql" | tr '[:lower:]' '[:upper:]' |
+    paste -sd, -)
   { echo "CREATE SCHEMA other; COMMIT;"; fixture_inactive; empty_indexed_tables; } | case_database schema &&
     { echo "SET SEARCH_PATH TO other, PUBLIC;"; cat "$build/sql/quelvar_udf_to_udr.sql"; } | isql -b "$db" &&
     answers "$db" "SELECT CAST(LIST(TRIM(rdb\$schema_name) || '.' || TRIM(rdb\$function_name) || ' ' || TRIM(rdb\$engine_name)) AS VARCHAR(1000)) AS udr
-      FROM rdb\$functions WHERE rdb\$function_name STARTING WITH 'CS_';" \
-      "UDR PUBLIC.CS_CONVERT UDR,PUBLIC.CS_UPPER_DEF UDR,PUBLIC.CS_OUT_UPPER_DEF UDR,PUBLIC.CS_OUT_DEF UDR,PUBLIC.CS_UPPER UDR,PUBLIC.CS_OUT_UPPER UDR,PUBLIC.CS_OUT UDR,PUBLIC.CS_DETECT UDR,PUBLIC.CS_REPAIR UDR" &&
+      FROM rdb\$functions WHERE rdb\$function_name STARTING WITH 'CS_';" "UDR $expected" &&
     consistent "$db" && doc_key_found "$db" "$key_expr" 1
 }
 
