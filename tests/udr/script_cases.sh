@@ -155,8 +155,9 @@ SQL
     grep -q "^GH-6843: 1 index(es) over the UDR functions; " "$db.status"
 }
 status_other_build() {
-  local db=$work/status-other-build.fdb
-  sed "s/VARCHAR($udr_length)/VARCHAR(100)/g" "$(set_script udr)" >"$work/short.sql" &&
+  local db=$work/status-other-build.fdb other=100
+  [ "$udr_length" != 100 ] || other=200
+  sed "s/VARCHAR($udr_length)/VARCHAR($other)/g" "$(set_script udr)" >"$work/short.sql" &&
     new_database "$db" "$work/short.sql" &&
     status_says "$db" "next: declared by another build (another text length?); to take this version's, drop with quelvar_udr_drop.sql and run quelvar_udr.sql" &&
     grep -q "^function cs_out: UDR (quelvar_udr.sql), NOT as this version declares it" "$db.status"
