@@ -34,18 +34,20 @@ engine_major() {
 }
 # What each client prints for SET: CLIENT is php or perl.
 expected() { # CLIENT SET
-  local bare=NULL long=2001 refused
+  local bare=NULL long=2001 refused actual=3000
   [ "$1" = php ] && echo "UTF8 parameter: zlutoucky kun"
   printf '%s\n' "WIN1250 parameter: zlutoucky kun" "NULL through a cast parameter: NULL" \
     "NULL code through a cast parameter: abc"
   if [ "$2" = udr ]; then
+    # 5.0 and 6.0 name the value's length; 3.0 and 4.0 the declared one.
+    [ "$(engine_major udr)" -lt 5 ] || actual=2001
     if [ "$(engine_major udr)" -lt 6 ]; then
       refused=("error HY105 SQLSTATE[HY105]: Invalid parameter type: -999 Parameter requires non-null value"
         "error You have not provided a value for non-nullable parameter #0.")
       bare=${refused[$([ "$1" = php ] && echo 0 || echo 1)]}
     fi
-    long="error HY000 SQLSTATE[HY000]: General error: -802 arithmetic exception, numeric overflow, or string truncation string right truncation expected length 2000, actual 3000"
-    [ "$1" = php ] || long="error Arithmetic overflow or division by zero has occurred. -arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length 2000, actual 3000"
+    long="error HY000 SQLSTATE[HY000]: General error: -802 arithmetic exception, numeric overflow, or string truncation string right truncation expected length 2000, actual $actual"
+    [ "$1" = php ] || long="error Arithmetic overflow or division by zero has occurred. -arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length 2000, actual $actual"
   fi
   printf '%s\n' "NULL through a bare parameter: $bare" "a text longer than the declaration: $long"
 }

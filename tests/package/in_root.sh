@@ -113,6 +113,24 @@ check "the legacy script run again once UdfAccess allows the module" bash -c \
   "isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/quelvar_udf.sql' '127.0.0.1/$port:$data/udf_access_none.fdb' |
     grep -q '7 functions declared'"
 
+# The README's first two steps on a fresh server, as written, but for this
+# run's release, port and password: make a database, declare the UDR set.
+# shellcheck disable=SC2317  # called through check
+readme_step() { # TEXT-IN-THE-LINE
+  grep -m 1 -F -- "$1" "$repo/README.md" | sed -e 's/^ *//' -e "s|/firebird/3.0/|/firebird/$version/|" \
+    -e "s|localhost:|127.0.0.1/$port:|" -e "s|'secret'|'$password'|" -e 's|db\.fdb|readme.fdb|' \
+    -e "s|/usr/share/quelvar_udf/|$sql/|"
+}
+# shellcheck disable=SC2317  # called through check
+readme_steps() {
+  local create declaration
+  create=$(readme_step "CREATE DATABASE 'localhost:/var/lib/firebird/3.0/data/db.fdb'")
+  declaration=$(readme_step "-i /usr/share/quelvar_udf/quelvar_udr.sql localhost:/var/lib/firebird/3.0/data/db.fdb")
+  if [ -z "$create" ] || [ -z "$declaration" ]; then echo "the README's steps are not there"; return 1; fi
+  bash -c "$create" && [ "$(bash -c "$declaration" | grep -c "8 functions declared")" = 1 ] && [ -f "$data/readme.fdb" ]
+}
+check "the README's steps on a fresh server: CREATE DATABASE, then quelvar_udr.sql" readme_steps
+
 export ISC_USER=SYSDBA ISC_PASSWORD=$password
 for kind in quelvar_udf quelvar_udr; do
   database=127.0.0.1/$port:$data/$kind.fdb

@@ -8,7 +8,8 @@
 # - on the other set, or beside a function of the same name from elsewhere,
 #   it refuses, names the other script or that function, and changes
 #   nothing; a drop script drops what its own script declared and leaves a
-#   function of the same name from elsewhere;
+#   function of the same name from elsewhere, and in a mixed set the other
+#   set's functions, naming their drop script;
 # - a declaration that fails at its closing check (the module cannot be
 #   loaded) leaves nothing declared, and the run once it can succeeds;
 # - a set missing one function is completed;
@@ -68,6 +69,22 @@ dropped_beside_foreign() { # SET DROP-STATEMENT
   new_database "$db" "$(set_script "$1")" && echo "$2 cs_out; COMMIT;" | isql -b "$db" && psql_cs_out | isql -b "$db" &&
     succeeds_saying "$db" "$1_drop" "left as they are, not declared by quelvar_$1.sql: cs_out" &&
     [ "$(declared_names "$db")" = "CS_OUT - -" ]
+}
+
+# A mixed set (cs_upper legacy, the rest UDR): each drop script drops its
+# own and names the other for the rest; then nothing is left.
+mixed_set_dropped() {
+  local db=$work/mixed.fdb
+  new_database "$db" "$(set_script udr)" && isql -b "$db" <<'SQL' &&
+DROP FUNCTION cs_upper;
+COMMIT;
+DECLARE EXTERNAL FUNCTION cs_upper CSTRING(32765) CHARACTER SET NONE NULL
+  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT ENTRY_POINT 'cs_upper' MODULE_NAME 'quelvar_udf';
+COMMIT;
+SQL
+    succeeds_saying "$db" udr_drop "7 functions dropped; left as they are, the legacy functions of quelvar_udf.sql: cs_upper (quelvar_udf_drop.sql removes those)" &&
+    [ "$(declared_names "$db")" = "CS_UPPER quelvar_udf cs_upper" ] &&
+    succeeds_saying "$db" udf_drop "quelvar_udf_drop.sql: 1 functions dropped" && [ -z "$(declared_names "$db")" ]
 }
 
 # The closing check fails where the module cannot be loaded (ROOT: a root
@@ -158,8 +175,9 @@ SQL
     grep -q "^GH-6843: 1 index(es) over the UDR functions; " "$db.status"
 }
 status_other_build() {
-  local db=$work/status-other-build.fdb
-  sed "s/VARCHAR($udr_length)/VARCHAR(100)/g" "$(set_script udr)" >"$work/short.sql" &&
+  local db=$work/status-other-build.fdb other=100
+  [ "$udr_length" != 100 ] || other=200
+  sed "s/VARCHAR($udr_length)/VARCHAR($other)/g" "$(set_script udr)" >"$work/short.sql" &&
     new_database "$db" "$work/short.sql" &&
     status_says "$db" "next: declared by another build (another text length?); to take this version's, drop with quelvar_udr_drop.sql and run quelvar_udr.sql" &&
     grep -q "^function cs_out: UDR (quelvar_udr.sql), NOT as this version declares it" "$db.status"
@@ -182,6 +200,7 @@ script_cases() {
     "quelvar_udf_drop.sql: nothing was dropped: this database has the UDR functions of quelvar_udr.sql (cs_convert,"
   migration_check udr_drop_on_legacy in_root both declared_on_other_set udr_drop udf \
     "quelvar_udr_drop.sql: nothing was dropped: this database has the legacy functions of quelvar_udf.sql (cs_convert,"
+  migration_check mixed_set_dropped in_root both mixed_set_dropped
   check_if "legacy_udfs psql_functions" udf_declared_beside_psql in_root both declared_beside_foreign udf
   check_if "udr psql_functions" udr_declared_beside_psql in_root both declared_beside_foreign udr
   check_if "legacy_udfs psql_functions" udf_dropped_beside_psql in_root both dropped_beside_foreign udf \
