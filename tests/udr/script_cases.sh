@@ -73,6 +73,9 @@ dropped_beside_foreign() { # SET DROP-STATEMENT
 
 # A mixed set (cs_upper legacy, the rest UDR): each drop script drops its
 # own and names the other for the rest; then nothing is left.
+# The functions quelvar_udr.sql declares, as many as the function list has.
+udr_set_size() { grep -c "^'CREATE FUNCTION" "$(set_script udr)"; }
+
 mixed_set_dropped() {
   local db=$work/mixed.fdb
   new_database "$db" "$(set_script udr)" && isql -b "$db" <<'SQL' &&
@@ -82,7 +85,7 @@ DECLARE EXTERNAL FUNCTION cs_upper CSTRING(32765) CHARACTER SET NONE NULL
   RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT ENTRY_POINT 'cs_upper' MODULE_NAME 'quelvar_udf';
 COMMIT;
 SQL
-    succeeds_saying "$db" udr_drop "7 functions dropped; left as they are, the legacy functions of quelvar_udf.sql: cs_upper (quelvar_udf_drop.sql removes those)" &&
+    succeeds_saying "$db" udr_drop "$(($(udr_set_size) - 1)) functions dropped; left as they are, the legacy functions of quelvar_udf.sql: cs_upper (quelvar_udf_drop.sql removes those)" &&
     [ "$(declared_names "$db")" = "CS_UPPER quelvar_udf cs_upper" ] &&
     succeeds_saying "$db" udf_drop "quelvar_udf_drop.sql: 1 functions dropped" && [ -z "$(declared_names "$db")" ]
 }
@@ -96,9 +99,6 @@ declared_after_failed_check() { # SET ROOT
   [ -z "$(declared_names "$db")" ] && succeeds_saying "$db" "$1" " functions declared" &&
     [ "$(declared_names "$db" | grep -c .)" -ge 7 ]
 }
-
-# The functions quelvar_udr.sql declares, as many as the function list has.
-udr_set_size() { grep -c "^'CREATE FUNCTION" "$(set_script udr)"; }
 
 set_completed() {
   local db=$work/completed.fdb before
