@@ -230,6 +230,22 @@ case_check_db_key() {
   [ -n "$key" ] && answers "$db" "SELECT OCTET_LENGTH(body) AS found FROM note WHERE RDB\$DB_KEY = $key;" "FOUND $((udr_length + 500))"
 }
 
+# The dry run holds GH-6843 as the migration does: in a root as shipped
+# (GCPolicy combined) refused where the engine shows its settings, and a
+# warning on 3.0, which shows none.
+case_check_gc() {
+  local out=$work/case-check_gc.out
+  fixture_plain | case_database check_gc || return 1
+  if can config_table; then
+    refused_unchanged_case check_gc "refused: index DOC_KEY of table DOC: the UDR functions would compute its keys in the garbage collector of this SuperServer (GCPolicy combined)" "$(check_script)"
+  else
+    isql-fb -q -b -ch NONE -i "$(check_script)" "$work/case-check_gc.fdb" >"$out" 2>&1 || { cat "$out"; return 1; }
+    cat "$out"
+    grep -qF "WARNING: 1 index(es), DOC_KEY first, are computed by the UDR functions from now on" "$out" &&
+      [ "$(declared_engine "$work/case-check_gc.fdb")" = LEGACY ]
+  fi
+}
+
 migration_shape_cases() { # LEGACY (yes: the engine calls legacy UDFs)
   local name
   if [ "$1" = yes ]; then
@@ -238,6 +254,7 @@ migration_shape_cases() { # LEGACY (yes: the engine calls legacy UDFs)
       check "case_$name" in_root both "case_$name"
     done
     ! can partial_indexes || check case_partial_unique_long_name in_root both case_partial_unique_long_name
+    check case_check_gc in_root shipped case_check_gc
   fi
   ! can schemas || check case_functions_in_schema in_root both case_functions_in_schema
 }
