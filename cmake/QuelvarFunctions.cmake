@@ -118,6 +118,21 @@ function(quelvar_guarded_declaration kind entry length out)
 '${text}'; END^" PARENT_SCOPE)
 endfunction()
 
+# The migration's statements for a database migrated before the UDR module
+# had all its functions: each UDR-only function that is missing, created.
+function(quelvar_migration_missing_creates out)
+  set(lines "")
+  foreach(entry IN LISTS QUELVAR_UDR_ONLY_FUNCTIONS QUELVAR_UDR_BLOB_FUNCTIONS)
+    string(REGEX REPLACE ":.*" "" name "${entry}")
+    string(TOUPPER "${name}" upper)
+    quelvar_declaration(migration ${entry} "" text)
+    string(APPEND lines "  IF (NOT EXISTS (SELECT 1 FROM rdb$functions WHERE rdb$function_name = '${upper}'"
+      " AND rdb$package_name IS NULL)) THEN\n  BEGIN\n  ${text}\n    created_names = created_names || ' ${name}';\n  END\n")
+  endforeach()
+  string(REGEX REPLACE "\n$" "" lines "${lines}")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
 # The migration's copies of the legacy declarations under names of its own
 # (quelvar$legacy_NAME), made and dropped in its transaction, so that one
 # scan compares each row's legacy key with its UDR key; and their drops.

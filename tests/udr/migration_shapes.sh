@@ -184,6 +184,23 @@ case_second_run() {
     answers "$db" "SELECT COUNT(*) AS work_tables FROM rdb\$relations WHERE rdb\$relation_name = 'QUELVAR_MIGRATION_USES';" "WORK_TABLES 0"
 }
 
+# Migrated before the UDR module had one of its functions: the dry run
+# says it would declare it and does not; the migration declares it alone.
+case_missing_udr_only() {
+  local db=$work/case-missing_udr_only.fdb
+  fixture_plain | case_database missing_udr_only && migrated_case missing_udr_only &&
+    echo "DROP FUNCTION cs_detect; COMMIT;" | isql -b "$db" || return 1
+  if ! { isql-fb -q -b -ch NONE -i "$(check_script)" "$db" >"$work/case-missing_udr_only.check" 2>&1 &&
+    grep -qF "the migration would declare what the UDR module has besides: cs_detect" "$work/case-missing_udr_only.check" &&
+    [ "$(declared_engine "$db")" = UDR ]; }; then
+    cat "$work/case-missing_udr_only.check"
+    return 1
+  fi
+  migrate_case missing_udr_only && grep -qF "declared what the UDR module has besides: cs_detect" "$work/case-missing_udr_only.out" &&
+    [ "$(declared_engine "$db")" = "UDR
+cs_detect declared" ] && migrate_case missing_udr_only && grep -qF "nothing to do" "$work/case-missing_udr_only.out"
+}
+
 # The dry run on a database the migration would take: status 0, the
 # summary, nothing changed (the legacy declarations, no table left).
 case_check_passes() {
@@ -232,14 +249,31 @@ case_check_db_key() {
   [ -n "$key" ] && answers "$db" "SELECT OCTET_LENGTH(body) AS found FROM note WHERE RDB\$DB_KEY = $key;" "FOUND $((udr_length + 500))"
 }
 
+# The dry run holds GH-6843 as the migration does: in a root as shipped
+# (GCPolicy combined) refused where the engine shows its settings, and a
+# warning on 3.0, which shows none.
+case_check_gc() {
+  local out=$work/case-check_gc.out
+  fixture_plain | case_database check_gc || return 1
+  if can config_table; then
+    refused_unchanged_case check_gc "refused: index DOC_KEY of table DOC: the UDR functions would compute its keys in the garbage collector of this SuperServer (GCPolicy combined)" "$(check_script)"
+  else
+    isql-fb -q -b -ch NONE -i "$(check_script)" "$work/case-check_gc.fdb" >"$out" 2>&1 || { cat "$out"; return 1; }
+    cat "$out"
+    grep -qF "WARNING: 1 index(es), DOC_KEY first, are computed by the UDR functions from now on" "$out" &&
+      [ "$(declared_engine "$work/case-check_gc.fdb")" = LEGACY ]
+  fi
+}
+
 migration_shape_cases() { # LEGACY (yes: the engine calls legacy UDFs)
   local name
   if [ "$1" = yes ]; then
     for name in blank_led_long blank_led premade_table quoted_function_inactive_long plain_function_inactive_long \
-      cast_no_charset long_expression second_run check_passes check_rows check_db_key; do
+      cast_no_charset long_expression second_run missing_udr_only check_passes check_rows check_db_key; do
       check "case_$name" in_root both "case_$name"
     done
     ! can partial_indexes || check case_partial_unique_long_name in_root both case_partial_unique_long_name
+    check case_check_gc in_root shipped case_check_gc
   fi
   ! can schemas || check case_functions_in_schema in_root both case_functions_in_schema
 }
