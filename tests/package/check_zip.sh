@@ -21,7 +21,8 @@ check() { # NAME COMMAND...
 
 expected_listing() {
   printf '%s\n' "$name/INSTALL.txt" "$name/sql/quelvar_udf.sql" "$name/sql/quelvar_udf_drop.sql" \
-    "$name/sql/quelvar_udr.sql" "$name/sql/quelvar_udr_drop.sql" "$name/sql/quelvar_udf_to_udr.sql" "$name/sql/quelvar_status.sql" \
+    "$name/sql/quelvar_udr.sql" "$name/sql/quelvar_udr_drop.sql" "$name/sql/quelvar_udf_to_udr.sql" \
+    "$name/sql/quelvar_udf_to_udr_check.sql" "$name/sql/quelvar_status.sql" \
     "$name/x64/quelvar_udf.dll" "$name/x86/quelvar_udf.dll" "$name/x64/quelvar_udr.dll" "$name/x86/quelvar_udr.dll" | sort
 }
 listing() { cmake -E tar tf "$zip" | grep -v '/$' | sort; }
@@ -70,8 +71,13 @@ udr_first() { # INSTALL.txt names quelvar_udr.dll before quelvar_udf.dll, and pl
   [ "$(grep -m1 -o 'quelvar_ud[fr]\.dll' "$1")" = quelvar_udr.dll ] && grep -qF 'plugins\udr' "$1"
 }
 check "INSTALL.txt puts the UDR module first" udr_first "$work/$name/INSTALL.txt"
-check "the UDR script in the zip declares the seven, cs_detect and cs_repair" \
-  test "$(grep -c "^  EXTERNAL NAME ''quelvar_udr!cs_" "$work/$name/sql/quelvar_udr.sql")" -eq 9
+# Every function of the one list (the seven, the UDR-only ones, the memo ones).
+listed_functions() {
+  sed -n '/^set(QUELVAR_\(FUNCTIONS\|UDR_ONLY_FUNCTIONS\|UDR_BLOB_FUNCTIONS\) /,/)/p' \
+    "$(dirname "$0")/../../cmake/QuelvarFunctions.cmake" | grep -o 'cs_[a-z_]*:' | wc -l
+}
+check "the UDR script in the zip declares every function of the list" \
+  test "$(grep -c "^  EXTERNAL NAME ''quelvar_udr!cs_" "$work/$name/sql/quelvar_udr.sql")" -eq "$(listed_functions)"
 # The README is not in the zip: the install text must not send the reader to it.
 check "INSTALL.txt sends the reader to no README" bash -c "! grep -qi 'readme' '$work/$name/INSTALL.txt'"
 check "INSTALL.txt has Windows line ends" grep -q $'\r$' "$work/$name/INSTALL.txt"
