@@ -132,15 +132,15 @@ server_pid=""
 firebird_server_launch() { # LOG COMMAND...
   "${@:2}" >>"$1" 2>&1 &
   server_pid=$!
-  # A first start on a cold, busy machine can take seconds.
+  # A first start on a cold, busy machine can take many seconds.
   local status
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 600); do
     firebird_port_in_use "$port" && return 0
     kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$server_pid" 2>/dev/null; then
-    echo "firebird-server.sh: the server runs but does not answer on port $port after 30 s" >&2
+    echo "firebird-server.sh: the server runs but does not answer on port $port after 60 s" >&2
   else
     wait "$server_pid"
     status=$?

@@ -65,7 +65,8 @@ ISC_QUAD BlobLayout::text_id(const unsigned char* in) const noexcept {
 
 sql::Codes BlobLayout::codes(const unsigned char* in) const noexcept {
   sql::Codes codes;
-  for (unsigned i = 0; i < code_count_; ++i) {
+  // Bounded by the array too: GCC 14 cannot tell code_count_ never exceeds it.
+  for (std::size_t i = 0; i < code_count_ && i < codes.size(); ++i) {
     const Slot& slot = codes_[i];
     if (is_null(in, slot)) continue;
     ISC_LONG code;

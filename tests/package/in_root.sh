@@ -113,6 +113,9 @@ check "the legacy script run again once UdfAccess allows the module" bash -c \
   "isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/quelvar_udf.sql' '127.0.0.1/$port:$data/udf_access_none.fdb' |
     grep -q '7 functions declared'"
 
+# The functions quelvar_udr.sql declares.
+udr_set_size() { grep -c "^'CREATE FUNCTION" "$sql/quelvar_udr.sql"; }
+
 # The README's first two steps on a fresh server, as written, but for this
 # run's release, port and password: make a database, declare the UDR set.
 # shellcheck disable=SC2317  # called through check
@@ -127,7 +130,8 @@ readme_steps() {
   create=$(readme_step "CREATE DATABASE 'localhost:/var/lib/firebird/3.0/data/db.fdb'")
   declaration=$(readme_step "-i /usr/share/quelvar_udf/quelvar_udr.sql localhost:/var/lib/firebird/3.0/data/db.fdb")
   if [ -z "$create" ] || [ -z "$declaration" ]; then echo "the README's steps are not there"; return 1; fi
-  bash -c "$create" && [ "$(bash -c "$declaration" | grep -c "8 functions declared")" = 1 ] && [ -f "$data/readme.fdb" ]
+  bash -c "$create" && [ "$(bash -c "$declaration" | grep -c "$(udr_set_size) functions declared")" = 1 ] &&
+    [ -f "$data/readme.fdb" ]
 }
 check "the README's steps on a fresh server: CREATE DATABASE, then quelvar_udr.sql" readme_steps
 
@@ -168,7 +172,7 @@ removes_with_warning() {
   grep -q "quelvar-udf: WARNING: databases that still declare the functions" /tmp/remove.log &&
     [ ! -f "$fbroot/plugins/udr/libquelvar_udr.so" ] &&
     echo "SELECT COUNT(*) FROM rdb\$functions WHERE rdb\$function_name STARTING 'CS_';" |
-    isql "127.0.0.1/$port:$data/quelvar_udr.fdb" | grep -qw 8
+    isql "127.0.0.1/$port:$data/quelvar_udr.fdb" | grep -qw "$(udr_set_size)"
 }
 case "$method" in deb | deb13) check "removing the package warns and succeeds" removes_with_warning ;; esac
 exit $failed
