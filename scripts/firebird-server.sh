@@ -79,7 +79,9 @@ firebird_port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 firebird_free_port() {
   local port tries=0
   while [ $tries -lt 50 ]; do
-    port=$((20000 + RANDOM % 40000))
+    # Below Linux's ephemeral range (32768 on), where clients' own ends of
+    # connections could take the port before the server binds it.
+    port=$((10000 + RANDOM % 22000))
     firebird_port_in_use "$port" || { echo "$port"; return 0; }
     tries=$((tries + 1))
   done
@@ -150,8 +152,16 @@ firebird_server_launch() { # LOG COMMAND...
   return 1
 }
 
+# Where another process took the port between its choice and the start,
+# on another port.
 firebird_server_start() { # WORK
-  : >"$1/server.log" && firebird_server_launch "$1/server.log" "$server"
+  local attempt
+  for attempt in 1 2 3; do
+    : >"$1/server.log" && firebird_server_launch "$1/server.log" "$server" && return 0
+    grep -q "Address already in use" "$1/server.log" && [ "$attempt" -lt 3 ] || return 1
+    port=$(firebird_free_port) &&
+      sed -i "s/^RemoteServicePort = .*/RemoteServicePort = $port/" "$1/firebird/firebird.conf" || return 1
+  done
 }
 
 # Also waits until the port is free again, so that another server can start

@@ -114,6 +114,7 @@ check "the legacy script run again once UdfAccess allows the module" bash -c \
     grep -q '7 functions declared'"
 
 # The functions quelvar_udr.sql declares.
+# shellcheck disable=SC2317  # called through check
 udr_set_size() { grep -c "^'CREATE FUNCTION" "$sql/quelvar_udr.sql"; }
 
 # The README's first two steps on a fresh server, as written, but for this
