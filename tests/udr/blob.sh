@@ -69,10 +69,11 @@ connections() {
 
 # The README's statements, each found there word for word, then run: the
 # search finds the memos stored in Windows-1250 (and the ISO 8859-2 one,
-# whose letters of Dvořák have the same bytes), after the repair all five.
+# whose letters of Dvořák have the same bytes), after the repair all six,
+# the UTF-8 one among them.
 readme_search="SELECT id FROM orders WHERE cs_out_upper_blob(notes) LIKE '%DVORAK%';"
 readme_count="SELECT cs_detect_blob(notes), COUNT(*) FROM orders GROUP BY 1;"
-readme_repair="UPDATE orders SET notes = cs_convert_blob(notes, cs_detect_blob(notes), 4) WHERE cs_detect_blob(notes) <> 4;"
+readme_repair="UPDATE orders SET notes = cs_repair_blob(notes) WHERE cs_detect_blob(notes) <> 4;"
 readme() {
   local statement
   for statement in "$readme_search" "$readme_count" "$readme_repair"; do
@@ -87,7 +88,7 @@ $readme_repair
 COMMIT;
 $readme_search
 $readme_count
-SELECT CAST(SUBSTRING(notes FROM 1 FOR 60) AS VARCHAR(60) CHARACTER SET WIN1250) FROM orders WHERE id < 6 ORDER BY id;
+SELECT CAST(SUBSTRING(notes FROM 1 FOR 60) AS VARCHAR(60) CHARACTER SET WIN1250) FROM orders WHERE id <> 6 ORDER BY id;
 SQL
   ) <<'EXPECTED'
            1
@@ -96,17 +97,20 @@ SQL
              4                     4
              5                     1
              6                     1
+            10                     1
            1
            2
            3
            4
            6
-             4                     6
+           7
+             4                     7
 Zákazník Antonín Dvořák, dodáno včas.
 Zákazník Antonín Dvořák, vráceno zboží.
 Zákazník Antonín Dvořák, čeká na dobírku.
 Zákazník Antonín Dvořák, účet zaplacen.
 Zákaznice Božena Němcová, dodáno včas.
+Zákazník Antonín Dvořák, zaplaceno kartou.
 EXPECTED
 }
 
