@@ -94,7 +94,10 @@ std::size_t through_letter_table(const Byte* s, std::size_t n, Byte* out, Encodi
 // same encoding.
 std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept {
   if (n > 0 && std::memchr(s, 0, n) != nullptr) return unchanged(s, n, out);
-  const Detection detection = detect_encoding(s, n);
+  return repair::repair_by(detect_encoding(s, n), s, n, out);
+}
+
+std::size_t repair::repair_by(const Detection& detection, const Byte* s, std::size_t n, Byte* out) noexcept {
   if (!detection.settled) return unchanged(s, n, out);
   switch (detection.code) {
     case detect::utf_8_code:

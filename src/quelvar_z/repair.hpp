@@ -29,6 +29,9 @@ std::string cs_repair_string(std::string_view s);
 
 namespace repair {
 
+// cs_repair of s (with no NUL byte) as if cs_detect read it as detection.
+std::size_t repair_by(const Detection& detection, const Byte* s, std::size_t n, Byte* out) noexcept;
+
 enum class Route : std::uint8_t { unchanged, utf_8, cp852, iso_8859_2, letter_table };
 
 // cs_repair of a value too long to hold whole, fed in parts. It decides by

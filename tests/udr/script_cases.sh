@@ -158,8 +158,9 @@ SQL
     grep -q "^GH-6843: 1 index(es) over the UDR functions; " "$db.status"
 }
 status_other_build() {
-  local db=$work/status-other-build.fdb
-  sed "s/VARCHAR($udr_length)/VARCHAR(100)/g" "$(set_script udr)" >"$work/short.sql" &&
+  # Another length than this build's: 100, or 101 in a build of 100.
+  local db=$work/status-other-build.fdb other=$((udr_length == 100 ? 101 : 100))
+  sed "s/VARCHAR($udr_length)/VARCHAR($other)/g" "$(set_script udr)" >"$work/short.sql" &&
     new_database "$db" "$work/short.sql" &&
     status_says "$db" "next: declared by another build (another text length?); to take this version's, drop with quelvar_udr_drop.sql and run quelvar_udr.sql" &&
     grep -q "^function cs_out: UDR (quelvar_udr.sql), NOT as this version declares it" "$db.status"
