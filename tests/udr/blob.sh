@@ -5,11 +5,14 @@
 # - equal to their VARCHAR twins on values up to 2000 bytes, every byte
 #   value, every code, 0x00 inside; NULL, empty; WIN1250, DOS852, ISO8859_2
 #   columns and a UTF8 one cast; cs_detect_blob's prefix; an UPDATE over a
-#   whole table against the engine's own transliteration (blob_cases.sql);
+#   whole table against the engine's own transliteration; cs_repair_blob
+#   beside cs_repair on Czech text in every form it repairs, and on memos
+#   past the 64 KiB it decides by (blob_cases.sql);
 # - a WIN1250 memo's bytes as stored, under every connection character set;
 # - segmented blobs of segments of 1 byte to 65535 bytes and stream blobs,
 #   of sizes around the module's buffer and the engine's largest segment
-#   and of 3 MiB, against the reference model; a statement cancelled while
+#   and of 3 MiB, against the reference model, cs_repair_blob's UTF-8 and
+#   CP852 memos against iconv; a statement cancelled while
 #   a 16 MiB memo is read (quelvar_blob_client);
 # - declarations of other shapes refused at CREATE (blob_refused.sql);
 # - what the engine allows in expression indexes (blob_indexes.sql);

@@ -25,7 +25,9 @@
 //   udr_host MODULE DECLARATION_SCRIPT blobs
 //       Each function over memo columns on memos of several sizes, stored
 //       in segments of two lengths: the bytes of its VARCHAR twin (run on
-//       pieces the twin takes); then the same calls with each engine call
+//       pieces the twin takes; for cs_repair_blob, cs_repair's on the value
+//       whole, or on its repeated sentence past the 64 KiB it decides by);
+//       then the same calls with each engine call
 //       in turn failing: the error comes back through the status and every
 //       blob the call opened or created is closed or cancelled, and the
 //       attachment and transaction released.
