@@ -12,7 +12,7 @@ set(QUELVAR_UDR_ONLY_FUNCTIONS cs_detect:0:INTEGER cs_repair:0)
 # SET NONE, and so is the result unless RESULT names another type. Each has
 # its call in src/quelvar_udr/blob_calls.hpp.
 set(QUELVAR_UDR_BLOB_FUNCTIONS cs_convert_blob:2 cs_upper_def_blob:1 cs_out_upper_def_blob:1 cs_out_def_blob:1
-  cs_upper_blob:0 cs_out_upper_blob:0 cs_out_blob:0 cs_detect_blob:0:INTEGER)
+  cs_upper_blob:0 cs_out_upper_blob:0 cs_out_blob:0 cs_detect_blob:0:INTEGER cs_repair_blob:0)
 
 # Everything below, up to the files the build writes, also serves the script
 # cmake/check_declarations.cmake (cmake -P).

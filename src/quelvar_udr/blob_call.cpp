@@ -37,6 +37,12 @@ void EngineBlob::close(Status* status) {
   blob_ = nullptr;
 }
 
+void EngineBlob::cancel(Status* status) {
+  if (blob_ == nullptr) return;
+  blob_->cancel(status);  // throws on failure, leaving blob_ to discard
+  blob_ = nullptr;
+}
+
 void EngineBlob::discard() noexcept {
   if (blob_ == nullptr) return;
   ::Firebird::IStatus* own = master_ != nullptr ? master_->getStatus() : nullptr;
@@ -74,6 +80,16 @@ std::size_t BlobCall::read(Byte* buffer, std::size_t capacity) {
     }
     if (got > 0) return got;  // a segment may be empty: read on
   }
+}
+
+void BlobCall::rewind() {
+  argument_.close(status_);
+  argument_ended_ = false;
+}
+
+void BlobCall::discard_written() {
+  result_.cancel(status_);
+  result_id_ = {};
 }
 
 void BlobCall::open_result() {

@@ -29,6 +29,8 @@ class EngineBlob {
   // A successful close releases the interface, as every engine since 3.0
   // does; a failed one leaves it to discard.
   void close(Status* status);
+  // The same for a cancel (a created blob is thrown away).
+  void cancel(Status* status);
   void set_master(::Firebird::IMaster* master) noexcept { master_ = master; }
 
  private:
@@ -40,7 +42,7 @@ class EngineBlob {
   ::Firebird::IMaster* master_ = nullptr;
 };
 
-class BlobCall final : public SegmentSource, public SegmentSink {
+class BlobCall final : public SegmentSource, public SegmentSink, public Rereading {
  public:
   BlobCall(Status* status, ::Firebird::IExternalContext* context, const BlobLayout& layout,
            const unsigned char* in, unsigned char* out);
@@ -53,6 +55,10 @@ class BlobCall final : public SegmentSource, public SegmentSink {
   std::size_t read(Byte* buffer, std::size_t capacity) override;
   // The result's bytes, into the blob created at the call's first write.
   void write(const Byte* bytes, std::size_t n) override;
+  // The argument closed, to be opened again at the next read.
+  void rewind() override;
+  // The result blob cancelled; the next write creates another.
+  void discard_written() override;
   void give_integer(ISC_LONG value) noexcept { layout_.set_result_integer(out_, value); }
   // Closes what is open and, for a text result, hands the result blob
   // (empty if nothing was written) to the engine.

@@ -20,4 +20,9 @@ QUELVAR_FOR_EACH_FUNCTION(QUELVAR_BLOB_TWIN_CALL)
 // the twin's answer for every value the twin takes.
 void cs_detect_blob(BlobCall& call);
 
+// cs_repair of the whole memo: of a memo of up to detect_prefix_bytes, the
+// twin's bytes; a longer one decided by its first detect_prefix_bytes and
+// read twice where what follows changes the decision (stream_repair).
+inline void cs_repair_blob(BlobCall& call) { stream_repair(call, call, call); }
+
 }  // namespace quelvar::udr::blob_calls

@@ -2,6 +2,9 @@
 #include "blob_stream.hpp"
 
 #include <array>
+#include <memory>
+
+#include "repair.hpp"
 
 namespace quelvar::udr {
 
@@ -16,6 +19,61 @@ std::size_t stream_function(const sql::Function& function, const sql::Codes& cod
     sink.write(buffer.data(), n);
     written += n;
     if (n < got) break;  // the text ends at its NUL; the rest is never read
+  }
+  return written;
+}
+
+namespace {
+
+// Up to capacity bytes of source, NULs and all.
+std::size_t read_up_to(SegmentSource& source, Byte* buffer, std::size_t capacity) {
+  std::size_t filled = 0;
+  while (filled < capacity) {
+    const std::size_t got = source.read(buffer + filled, capacity - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  return filled;
+}
+
+}  // namespace
+
+std::size_t stream_repair(SegmentSource& source, SegmentSink& sink, Rereading& again,
+                          std::size_t decide_bytes) {
+  // One byte more than it decides by tells whether the value goes on.
+  const std::unique_ptr<Byte[]> first(new Byte[decide_bytes + 1]);
+  const std::size_t n = read_up_to(source, first.get(), decide_bytes + 1);
+  if (n <= decide_bytes) {
+    const std::unique_ptr<Byte[]> out(new Byte[n > 0 ? n : 1]);
+    const std::size_t length = quelvar::cs_repair(first.get(), n, out.get());
+    sink.write(out.get(), length);
+    return length;
+  }
+  repair::Stream stream(first.get(), decide_bytes);
+  const repair::Route chosen = stream.route();
+  std::size_t written = 0;
+  auto take = [&](Byte* bytes, std::size_t got) {
+    const std::size_t length = stream.feed(bytes, got);
+    if (stream.route() != chosen) return false;
+    sink.write(bytes, length);
+    written += length;
+    return true;
+  };
+  std::array<Byte, blob_buffer_bytes> buffer;
+  bool same = take(first.get(), n);
+  // Past a change it only reads on, to learn what the rest holds.
+  while (const std::size_t got = source.read(buffer.data(), buffer.size()))
+    same = take(buffer.data(), got) && same;
+  stream.end();
+  if (same && stream.route() == chosen) return written;
+  again.rewind();
+  again.discard_written();
+  repair::Stream second = stream.again();
+  written = 0;
+  while (const std::size_t got = source.read(buffer.data(), buffer.size())) {
+    const std::size_t length = second.feed(buffer.data(), got);
+    sink.write(buffer.data(), length);
+    written += length;
   }
   return written;
 }

@@ -16,8 +16,8 @@ namespace quelvar::udr {
 // The bytes read and written at a time: one buffer on the stack, and
 // less than the 65535 bytes a blob segment can hold.
 inline constexpr std::size_t blob_buffer_bytes = 32768;
-// cs_detect_blob decides by this much of a memo: the twin's whole value
-// (at most 32765 bytes) and more, in a fixed allocation.
+// cs_detect_blob and cs_repair_blob decide by this much of a memo: the
+// twin's whole value (at most 32765 bytes) and more, in a fixed allocation.
 inline constexpr std::size_t detect_prefix_bytes = 65536;
 
 class SegmentSource {
@@ -38,10 +38,32 @@ class SegmentSink {
   ~SegmentSink() = default;
 };
 
+// A value read a second time: the source from its start again, the sink
+// emptied of what was written.
+class Rereading {
+ public:
+  virtual void rewind() = 0;
+  virtual void discard_written() = 0;
+
+ protected:
+  ~Rereading() = default;
+};
+
 // The twin's result for the text of source (its bytes up to the first NUL),
 // written to sink as it is read; returns the bytes written.
 std::size_t stream_function(const sql::Function& function, const sql::Codes& codes, SegmentSource& source,
                             SegmentSink& sink);
+
+// cs_repair of the whole of source (NULs and all), written to sink; returns
+// the bytes written. A value of up to decide_bytes is read once, whole, and
+// given cs_repair's bytes. A longer one is decided by cs_detect's reading of
+// its first decide_bytes, then repaired segment by segment as it is read;
+// where what follows changes the decision (a NUL, a character without a
+// Windows-1250 byte, UTF-8 cut short at the end, a byte code 7 reads as ľ,
+// Ľ or Ť), it is read again and written anew. Memory: decide_bytes + 1
+// bytes, one buffer, and for a value read whole as many bytes again.
+std::size_t stream_repair(SegmentSource& source, SegmentSink& sink, Rereading& again,
+                          std::size_t decide_bytes = detect_prefix_bytes);
 
 // Reads into buffer the text of source up to its first NUL or capacity
 // bytes, whichever comes first; returns how many.

@@ -33,6 +33,13 @@ std::size_t through_code_page(const Byte* s, std::size_t n, Byte* out,
   return n;
 }
 
+bool has_no_byte(const Byte* s, std::size_t n, const repair::SingleByteMap& map) noexcept {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (map[s[k]] == no_byte) return true;
+  }
+  return false;
+}
+
 // Each character's Windows-1250 byte, or s as it is where the value is no
 // well-formed UTF-8 to its end or a character has none.
 std::size_t from_utf_8(const Byte* s, std::size_t n, Byte* out) noexcept {
@@ -87,7 +94,10 @@ std::size_t through_letter_table(const Byte* s, std::size_t n, Byte* out, Encodi
 // same encoding.
 std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept {
   if (n > 0 && std::memchr(s, 0, n) != nullptr) return unchanged(s, n, out);
-  const Detection detection = detect_encoding(s, n);
+  return repair::repair_by(detect_encoding(s, n), s, n, out);
+}
+
+std::size_t repair::repair_by(const Detection& detection, const Byte* s, std::size_t n, Byte* out) noexcept {
   if (!detection.settled) return unchanged(s, n, out);
   switch (detection.code) {
     case detect::utf_8_code:
@@ -109,6 +119,129 @@ std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept {
       return unchanged(s, n, out);
   }
 }
+
+namespace repair {
+
+Stream::Stream(const Byte* first, std::size_t n) noexcept : detection_(detect_encoding(first, n)) {
+  // What the first part holds decides from the start, so that feeding it
+  // changes nothing; it is fed again, its last character with it.
+  take(first, n, nullptr);
+  carried_length_ = 0;
+}
+
+Route Stream::route() const noexcept {
+  if (nul_ || !detection_.settled) return Route::unchanged;
+  switch (detection_.code) {
+    case detect::utf_8_code:
+      return no_windows_1250_byte_ ? Route::unchanged : Route::utf_8;
+    case 6:
+      return no_windows_1250_byte_ ? Route::unchanged : Route::cp852;
+    case 7:
+      if (code_7_letter_elsewhere_ || code_7_letter_lacking_) return Route::letter_table;
+      return no_windows_1250_byte_ ? Route::unchanged : Route::iso_8859_2;
+    case detect::iso_8859_2_code:
+      return code_7_letter_lacking_ || no_windows_1250_byte_ ? Route::unchanged : Route::iso_8859_2;
+    case 1:
+    case 2:
+    case 5:
+      return Route::letter_table;
+    default:
+      return Route::unchanged;
+  }
+}
+
+std::size_t Stream::take(const Byte* s, std::size_t n, Byte* out) noexcept {
+  if (n > 0 && std::memchr(s, 0, n) != nullptr) nul_ = true;
+  switch (detection_.code) {
+    case detect::utf_8_code:
+      return take_utf_8(s, n, out);
+    case 6:
+      if (!no_windows_1250_byte_) no_windows_1250_byte_ = has_no_byte(s, n, repair::cp852_to_windows_1250);
+      return n;
+    case 7:
+    case detect::iso_8859_2_code:
+      for (std::size_t k = 0; k < n; ++k) {
+        const Code7Letter kind = code_7_letters[s[k]];
+        code_7_letter_elsewhere_ |= kind == Code7Letter::iso_8859_2_has_elsewhere;
+        code_7_letter_lacking_ |= kind == Code7Letter::iso_8859_2_lacks;
+      }
+      if (!no_windows_1250_byte_)
+        no_windows_1250_byte_ = has_no_byte(s, n, repair::iso_8859_2_to_windows_1250);
+      return n;
+    default:
+      return n;
+  }
+}
+
+// As from_utf_8, with the bytes of a character begun at the end of one part
+// carried to the next (at most 3 of them).
+std::size_t Stream::take_utf_8(const Byte* s, std::size_t n, Byte* out) noexcept {
+  if (no_windows_1250_byte_) return 0;  // unchanged for good
+  std::size_t length = 0;
+  std::size_t k = 0;
+  auto put = [&](const utf8::Decoded& decoded) {
+    const MaybeByte b =
+        decoded.status == utf8::Status::character ? repair::windows_1250_byte(decoded.code_point) : no_byte;
+    if (b == no_byte) {
+      no_windows_1250_byte_ = true;
+      return false;
+    }
+    if (out != nullptr) out[length] = static_cast<Byte>(b);
+    ++length;
+    return true;
+  };
+  if (carried_length_ > 0) {
+    const std::size_t wanted = utf8::sequence_length(carried_[0]);
+    while (carried_length_ < wanted && k < n) carried_[carried_length_++] = s[k++];
+    const utf8::Decoded decoded = utf8::decode(carried_.data(), carried_length_);
+    if (decoded.status == utf8::Status::cut_short) return 0;  // still open
+    carried_length_ = 0;
+    if (!put(decoded)) return 0;
+  }
+  while (k < n) {
+    const utf8::Decoded decoded = utf8::decode(s + k, n - k);
+    if (decoded.status == utf8::Status::cut_short) {
+      std::memcpy(carried_.data(), s + k, n - k);
+      carried_length_ = static_cast<std::uint8_t>(n - k);
+      break;
+    }
+    if (!put(decoded)) return 0;
+    k += decoded.length;
+  }
+  return length;
+}
+
+std::size_t Stream::feed(Byte* bytes, std::size_t n) noexcept {
+  const Route before = route();
+  // UTF-8 is written as it is read: each character's byte lands at or
+  // before the character's first byte.
+  const std::size_t length = take(bytes, n, before == Route::utf_8 ? bytes : nullptr);
+  if (route() != before) return 0;
+  switch (before) {
+    case Route::utf_8:
+      return length;
+    case Route::cp852:
+      return through_code_page(bytes, n, bytes, repair::cp852_to_windows_1250);
+    case Route::iso_8859_2:
+      return through_code_page(bytes, n, bytes, repair::iso_8859_2_to_windows_1250);
+    case Route::letter_table:
+      return through_letter_table(bytes, n, bytes, detection_.code);
+    default:
+      return n;
+  }
+}
+
+void Stream::end() noexcept {
+  if (carried_length_ > 0) no_windows_1250_byte_ = true;
+}
+
+Stream Stream::again() const noexcept {
+  Stream copy = *this;
+  copy.carried_length_ = 0;
+  return copy;
+}
+
+}  // namespace repair
 
 std::string cs_repair_string(std::string_view s) {
   std::string out(s.size(), '\0');

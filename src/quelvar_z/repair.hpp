@@ -3,10 +3,13 @@
 // Knows nothing of the engine.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "detect.hpp"
 #include "letter_table.hpp"
 
 namespace quelvar {
@@ -23,5 +26,52 @@ namespace quelvar {
 std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept;
 
 std::string cs_repair_string(std::string_view s);
+
+namespace repair {
+
+// cs_repair of s (with no NUL byte) as if cs_detect read it as detection.
+std::size_t repair_by(const Detection& detection, const Byte* s, std::size_t n, Byte* out) noexcept;
+
+enum class Route : std::uint8_t { unchanged, utf_8, cp852, iso_8859_2, letter_table };
+
+// cs_repair of a value too long to hold whole, fed in parts. It decides by
+// cs_detect's reading of the value's first part, as cs_repair decides by the
+// whole value's; what the parts hold then (a NUL, a character without a
+// Windows-1250 byte, UTF-8 cut short at the end, a byte that code 7 reads as
+// ľ, Ľ or Ť) changes the route as it would in cs_repair. On a value fed
+// whole after it was decided by the whole, it gives cs_repair's bytes.
+class Stream {
+ public:
+  // first: the value's first n bytes, by which it decides; feed them too.
+  Stream(const Byte* first, std::size_t n) noexcept;
+
+  // The route for the bytes fed so far.
+  Route route() const noexcept;
+  // Repairs the value's next n bytes in place and gives how many came out
+  // (never more than n); what bytes holds is undefined where the route
+  // changed on them. A UTF-8 character may straddle two parts.
+  std::size_t feed(Byte* bytes, std::size_t n) noexcept;
+  // The value ends: a UTF-8 character still open leaves it unchanged.
+  void end() noexcept;
+  // The same decision, with all that the value held, for its second
+  // reading from the start: the route no longer changes on the way.
+  Stream again() const noexcept;
+
+ private:
+  // Notes what n bytes hold; for UTF-8, writes each character's byte to
+  // out where out is given, and gives how many.
+  std::size_t take(const Byte* s, std::size_t n, Byte* out) noexcept;
+  std::size_t take_utf_8(const Byte* s, std::size_t n, Byte* out) noexcept;
+
+  Detection detection_;
+  bool nul_ = false;
+  bool no_windows_1250_byte_ = false;
+  bool code_7_letter_elsewhere_ = false;
+  bool code_7_letter_lacking_ = false;
+  std::array<Byte, 4> carried_{};  // the bytes of a UTF-8 character begun
+  std::uint8_t carried_length_ = 0;
+};
+
+}  // namespace repair
 
 }  // namespace quelvar

@@ -6,6 +6,10 @@
 // Every way of cutting must give the twin's bytes for the whole value (the
 // text up to its first NUL), read nothing past that NUL's segment, and the
 // prefix read cs_detect_blob decides by must be the text's first bytes.
+// cs_repair_blob's streaming, deciding by as many bytes as that prefix,
+// must give cs_repair's bytes for a value no longer, and for a longer one
+// cs_repair's of the whole value as read by cs_detect of its first part,
+// read again at most once.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +18,8 @@
 #include <vector>
 
 #include "blob_stream.hpp"
+#include "detect.hpp"
+#include "repair.hpp"
 
 namespace {
 
@@ -32,7 +38,7 @@ const sql::Function* const functions[] = {&sql::cs_convert, &sql::cs_upper_def, 
 
 // Hands out the value in the segment lengths of cuts, in turn, never more
 // than the reader asks for.
-class CutSource final : public udr::SegmentSource {
+class CutSource final : public udr::SegmentSource, public udr::Rereading {
  public:
   CutSource(const std::vector<Byte>& value, const std::vector<std::size_t>& cuts)
       : value_(value), cuts_(cuts) {}
@@ -47,6 +53,16 @@ class CutSource final : public udr::SegmentSource {
     return n;
   }
   std::size_t handed_out() const { return at_; }
+  // Read again with the cuts going on where they were.
+  void rewind() override {
+    at_ = 0;
+    ++rewinds;
+  }
+  void discard_written() override {
+    if (sink != nullptr) sink->clear();
+  }
+  std::vector<Byte>* sink = nullptr;
+  int rewinds = 0;
 
  private:
   const std::vector<Byte>& value_;
@@ -99,5 +115,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t got = udr::read_prefix(again, prefix.data(), prefix.size());
   if (got != std::min(n, prefix_capacity) || (got > 0 && std::memcmp(prefix.data(), value.data(), got) != 0))
     fail("a prefix other than the text's first bytes", length);
+
+  std::vector<Byte> repaired(length > 0 ? length : 1);
+  const std::size_t decided_by = std::min(length, prefix_capacity);
+  const bool nul = length > 0 && std::memchr(value.data(), 0, length) != nullptr;
+  std::size_t repaired_length = 0;
+  if (length <= prefix_capacity) {
+    repaired_length = quelvar::cs_repair(value.data(), length, repaired.data());
+  } else if (nul) {
+    repaired.assign(value.begin(), value.end());
+    repaired_length = length;
+  } else {
+    repaired_length = quelvar::repair::repair_by(quelvar::detect_encoding(value.data(), decided_by),
+                                                 value.data(), length, repaired.data());
+  }
+  repaired.resize(repaired_length);
+  CutSource third(value, cuts);
+  Collect streamed;
+  third.sink = &streamed.out;
+  const std::size_t streamed_length = udr::stream_repair(third, streamed, third, prefix_capacity);
+  if (streamed_length != repaired_length || streamed.out != repaired)
+    fail("bytes other than cs_repair's", length);
+  if (third.rewinds > 1) fail("read more than twice", length);
   return 0;
 }

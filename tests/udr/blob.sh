@@ -5,11 +5,14 @@
 # - equal to their VARCHAR twins on values up to 2000 bytes, every byte
 #   value, every code, 0x00 inside; NULL, empty; WIN1250, DOS852, ISO8859_2
 #   columns and a UTF8 one cast; cs_detect_blob's prefix; an UPDATE over a
-#   whole table against the engine's own transliteration (blob_cases.sql);
+#   whole table against the engine's own transliteration; cs_repair_blob
+#   beside cs_repair on Czech text in every form it repairs, and on memos
+#   past the 64 KiB it decides by (blob_cases.sql);
 # - a WIN1250 memo's bytes as stored, under every connection character set;
 # - segmented blobs of segments of 1 byte to 65535 bytes and stream blobs,
 #   of sizes around the module's buffer and the engine's largest segment
-#   and of 3 MiB, against the reference model; a statement cancelled while
+#   and of 3 MiB, against the reference model, cs_repair_blob's UTF-8 and
+#   CP852 memos against iconv; a statement cancelled while
 #   a 16 MiB memo is read (quelvar_blob_client);
 # - declarations of other shapes refused at CREATE (blob_refused.sql);
 # - what the engine allows in expression indexes (blob_indexes.sql);
@@ -69,10 +72,11 @@ connections() {
 
 # The README's statements, each found there word for word, then run: the
 # search finds the memos stored in Windows-1250 (and the ISO 8859-2 one,
-# whose letters of Dvořák have the same bytes), after the repair all five.
+# whose letters of Dvořák have the same bytes), after the repair all six,
+# the UTF-8 one among them.
 readme_search="SELECT id FROM orders WHERE cs_out_upper_blob(notes) LIKE '%DVORAK%';"
 readme_count="SELECT cs_detect_blob(notes), COUNT(*) FROM orders GROUP BY 1;"
-readme_repair="UPDATE orders SET notes = cs_convert_blob(notes, cs_detect_blob(notes), 4) WHERE cs_detect_blob(notes) <> 4;"
+readme_repair="UPDATE orders SET notes = cs_repair_blob(notes) WHERE cs_detect_blob(notes) <> 4;"
 readme() {
   local statement
   for statement in "$readme_search" "$readme_count" "$readme_repair"; do
@@ -87,7 +91,7 @@ $readme_repair
 COMMIT;
 $readme_search
 $readme_count
-SELECT CAST(SUBSTRING(notes FROM 1 FOR 60) AS VARCHAR(60) CHARACTER SET WIN1250) FROM orders WHERE id < 6 ORDER BY id;
+SELECT CAST(SUBSTRING(notes FROM 1 FOR 60) AS VARCHAR(60) CHARACTER SET WIN1250) FROM orders WHERE id <> 6 ORDER BY id;
 SQL
   ) <<'EXPECTED'
            1
@@ -96,17 +100,20 @@ SQL
              4                     4
              5                     1
              6                     1
+            10                     1
            1
            2
            3
            4
            6
-             4                     6
+           7
+             4                     7
 Zákazník Antonín Dvořák, dodáno včas.
 Zákazník Antonín Dvořák, vráceno zboží.
 Zákazník Antonín Dvořák, čeká na dobírku.
 Zákazník Antonín Dvořák, účet zaplacen.
 Zákaznice Božena Němcová, dodáno včas.
+Zákazník Antonín Dvořák, zaplaceno kartou.
 EXPECTED
 }
 

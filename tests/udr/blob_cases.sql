@@ -79,6 +79,9 @@ SELECT 'cs_out_blob differs from cs_out: ' || COUNT(*) FROM quelvar_values v
      OR OCTET_LENGTH(cs_out_blob(v.s)) IS DISTINCT FROM OCTET_LENGTH(cs_out(v.s));
 SELECT 'cs_detect_blob differs from cs_detect: ' || COUNT(*) FROM quelvar_values v
   WHERE cs_detect_blob(v.s) IS DISTINCT FROM cs_detect(v.s);
+SELECT 'cs_repair_blob differs from cs_repair: ' || COUNT(*) FROM quelvar_values v
+  WHERE cs_repair_blob(v.s) IS DISTINCT FROM cs_repair(v.s)
+     OR OCTET_LENGTH(cs_repair_blob(v.s)) IS DISTINCT FROM OCTET_LENGTH(cs_repair(v.s));
 
 /* Czech text as the engine itself transliterates it into each code page:
    the twins and the memo functions agree, and cs_detect_blob names it. */
@@ -110,6 +113,76 @@ SELECT 'twins on the code pages differ: ' || COUNT(*) FROM quelvar_czech
      OR cs_convert_blob(i, 7, 5) IS DISTINCT FROM cs_convert(CAST(i AS VARCHAR(200) CHARACTER SET ISO8859_2), 7, 5)
      OR cs_detect_blob(d) IS DISTINCT FROM cs_detect(CAST(d AS VARCHAR(200) CHARACTER SET DOS852));
 
+/* cs_repair_blob beside cs_repair on the sentence in every form cs_repair
+   repairs (the engine's own CP852, ISO 8859-2 and UTF-8 bytes, and codes 5,
+   1 and 2), over and over, cut at each length up to 300 bytes (through
+   UTF-8 characters too) and at longer ones up to 2000; and with what makes
+   cs_repair leave it alone: a character Windows-1250 lacks, a 0x00 byte. */
+CREATE TABLE quelvar_repair_values (s VARCHAR(2000) CHARACTER SET NONE);
+COMMIT;
+SET TERM ^;
+EXECUTE BLOCK AS
+  DECLARE form VARCHAR(2000) CHARACTER SET NONE;
+  DECLARE n INTEGER;
+BEGIN
+  FOR SELECT CAST(d AS VARCHAR(200) CHARACTER SET NONE) FROM quelvar_czech
+      UNION ALL SELECT CAST(i AS VARCHAR(200) CHARACTER SET NONE) FROM quelvar_czech
+      UNION ALL SELECT CAST(CAST(u AS VARCHAR(200) CHARACTER SET UTF8) AS VARCHAR(200) CHARACTER SET OCTETS) FROM quelvar_czech
+      UNION ALL SELECT cs_convert(CAST(w AS VARCHAR(200) CHARACTER SET NONE), 4, c.code)
+        FROM quelvar_czech CROSS JOIN quelvar_codes c WHERE c.code IN (1, 2, 5)
+      INTO form DO
+  BEGIN
+    INSERT INTO quelvar_repair_values VALUES (:form || x'E28692');
+    INSERT INTO quelvar_repair_values VALUES (:form || x'00' || :form);
+    WHILE (OCTET_LENGTH(form) < 2000) DO form = SUBSTRING(form || form FROM 1 FOR 2000);
+    n = 0;
+    WHILE (n <= 2000) DO
+    BEGIN
+      INSERT INTO quelvar_repair_values VALUES (SUBSTRING(:form FROM 1 FOR :n));
+      n = n + IIF(n < 300, 1, 97);
+    END
+  END
+END^
+SET TERM ;^
+COMMIT;
+SELECT 'cs_repair_blob differs from cs_repair on Czech text: ' || COUNT(*) FROM quelvar_repair_values
+  WHERE cs_repair_blob(s) IS DISTINCT FROM cs_repair(s)
+     OR OCTET_LENGTH(cs_repair_blob(s)) IS DISTINCT FROM OCTET_LENGTH(cs_repair(s));
+SELECT 'of them repaired: ' || COUNT(*) FROM quelvar_repair_values
+  WHERE CAST(cs_repair(s) AS VARCHAR(2000) CHARACTER SET OCTETS) IS DISTINCT FROM CAST(s AS VARCHAR(2000) CHARACTER SET OCTETS);
+
+/* Memos longer than the 65536 bytes cs_repair_blob decides by: the engine's
+   UTF-8 bytes of the sentence, 2^11 times, come back as the engine's own
+   WIN1250 ones (the module's buffer cuts UTF-8 characters); with a
+   character Windows-1250 lacks or a 0x00 byte at their end they are left as
+   they are, which the module learns only at the end. */
+CREATE TABLE quelvar_long (what VARCHAR(30), b BLOB SUB_TYPE TEXT CHARACTER SET NONE,
+  expected BLOB SUB_TYPE TEXT CHARACTER SET NONE);
+COMMIT;
+SET TERM ^;
+EXECUTE BLOCK AS
+  DECLARE utf_8 BLOB SUB_TYPE TEXT CHARACTER SET NONE;
+  DECLARE win BLOB SUB_TYPE TEXT CHARACTER SET NONE;
+  DECLARE i INTEGER = 0;
+BEGIN
+  SELECT CAST(CAST(u AS VARCHAR(200) CHARACTER SET UTF8) AS VARCHAR(200) CHARACTER SET OCTETS),
+         CAST(w AS BLOB SUB_TYPE TEXT CHARACTER SET NONE) FROM quelvar_czech INTO utf_8, win;
+  WHILE (i < 11) DO
+  BEGIN
+    utf_8 = utf_8 || utf_8;
+    win = win || win;
+    i = i + 1;
+  END
+  INSERT INTO quelvar_long VALUES ('UTF-8', :utf_8, :win);
+  INSERT INTO quelvar_long VALUES ('UTF-8 with an arrow at the end', :utf_8 || x'E28692', :utf_8 || x'E28692');
+  INSERT INTO quelvar_long VALUES ('UTF-8 with 0x00 at the end', :utf_8 || x'00', :utf_8 || x'00');
+END^
+SET TERM ;^
+COMMIT;
+SELECT 'long memo, ' || what || ': ' || OCTET_LENGTH(b) || ' bytes, '
+  || IIF(cs_repair_blob(b) = expected AND OCTET_LENGTH(cs_repair_blob(b)) = OCTET_LENGTH(expected), 'right', 'wrong')
+  FROM quelvar_long ORDER BY what;
+
 /* A binary memo's bytes arrive as they are (the VARCHAR twins get bytes
    from 0x7F up as '.'). */
 CREATE TABLE quelvar_binary (b BLOB SUB_TYPE BINARY);
@@ -121,12 +194,13 @@ SELECT 'binary memo arrives whole: ' || IIF(cs_convert_blob(b, 8, 8) = x'9E416CF
 /* NULL gives NULL, an empty memo an empty memo (not NULL). */
 SELECT 'NULL gives NULL: ' || IIF(cs_convert_blob(NULL, 4, 6) IS NULL AND cs_upper_def_blob(NULL, 4) IS NULL
   AND cs_out_upper_def_blob(NULL, 4) IS NULL AND cs_out_def_blob(NULL, 4) IS NULL AND cs_upper_blob(NULL) IS NULL
-  AND cs_out_upper_blob(NULL) IS NULL AND cs_out_blob(NULL) IS NULL AND cs_detect_blob(NULL) IS NULL, 'yes', 'no')
+  AND cs_out_upper_blob(NULL) IS NULL AND cs_out_blob(NULL) IS NULL AND cs_detect_blob(NULL) IS NULL
+  AND cs_repair_blob(NULL) IS NULL, 'yes', 'no')
   FROM rdb$database;
 SELECT 'empty gives empty: ' || cs_detect_blob('') || ' ' || OCTET_LENGTH(cs_convert_blob('', 4, 6))
   || OCTET_LENGTH(cs_upper_def_blob('', 4)) || OCTET_LENGTH(cs_out_upper_def_blob('', 4))
   || OCTET_LENGTH(cs_out_def_blob('', 4)) || OCTET_LENGTH(cs_upper_blob('')) || OCTET_LENGTH(cs_out_upper_blob(''))
-  || OCTET_LENGTH(cs_out_blob('')) FROM rdb$database;
+  || OCTET_LENGTH(cs_out_blob('')) || OCTET_LENGTH(cs_repair_blob('')) FROM rdb$database;
 
 /* cs_detect_blob reads the memo's first 65536 bytes. CP852 text after 1000
    or 65000 bytes of plain ASCII is found (as by the twin, where it takes the
@@ -148,6 +222,13 @@ END^
 SET TERM ;^
 SELECT 'CP852 after ' || ascii_bytes || ' ASCII bytes: ' || cs_detect_blob(b)
   || IIF(ascii_bytes < 2000, ', the twin ' || cs_detect(CAST(b AS VARCHAR(2000) CHARACTER SET NONE)), '')
+  FROM quelvar_prefix ORDER BY ascii_bytes;
+/* cs_repair_blob decides by as much: the memo as the engine transliterates
+   it into WIN1250 after 1000 or 65000 ASCII bytes, as it is after 70000. */
+SELECT 'CP852 after ' || ascii_bytes || ' ASCII bytes, cs_repair_blob: '
+  || IIF(HASH(cs_repair_blob(b)) = HASH(CAST(CAST(b AS BLOB SUB_TYPE TEXT CHARACTER SET DOS852)
+       AS BLOB SUB_TYPE TEXT CHARACTER SET WIN1250)), 'repaired',
+     IIF(HASH(cs_repair_blob(b)) = HASH(b), 'left as it is', 'wrong'))
   FROM quelvar_prefix ORDER BY ascii_bytes;
 
 /* An UPDATE over a whole table: 1000 memos of 4 to 40 KiB holding the

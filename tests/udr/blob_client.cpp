@@ -11,6 +11,7 @@
 // The database has the declarations of quelvar_udr.sql. Prints one line per
 // fault and exits 1 if there was any.
 #include <firebird/Interface.h>
+#include <iconv.h>
 
 #include <atomic>
 #include <chrono>
@@ -194,6 +195,66 @@ void check_call(Connection& c, Function function, int id, const std::string& val
   }
 }
 
+// The UTF-8 text in the code page to, by glibc's iconv.
+std::string iconv_to(const char* to, const std::string& utf_8) {
+  std::string out(utf_8.size(), '\0');
+  const iconv_t descriptor = iconv_open(to, "UTF-8");
+  char* in = const_cast<char*>(utf_8.data());
+  char* at = out.data();
+  std::size_t in_left = utf_8.size(), out_left = out.size();
+  if (descriptor == reinterpret_cast<iconv_t>(-1) ||
+      iconv(descriptor, &in, &in_left, &at, &out_left) == static_cast<std::size_t>(-1))
+    fault(std::string("iconv to ") + to);
+  if (descriptor != reinterpret_cast<iconv_t>(-1)) iconv_close(descriptor);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+// cs_repair_blob on memos past the 65536 bytes it decides by, in each
+// segment length and as stream blobs, against iconv: UTF-8 and CP852 text
+// (segments cut its UTF-8 characters) comes back in Windows-1250; with a
+// character Windows-1250 lacks at its very end, as it is.
+void repair_segments(Connection& c, int& id) {
+  // Czech text with letters beyond the Czech ones; CP852 lacks „ “ –.
+  std::string utf_8, plain;
+  while (utf_8.size() < 70000) utf_8 += "Příliš žluťoučký kůň úpěl ďábelské ódy; „Grüß Gott“ – řekl. ";
+  while (plain.size() < 70000) plain += "Příliš žluťoučký kůň úpěl ďábelské ódy; Grüß Gott, řekl Müller. ";
+  struct Memo {
+    std::string value, expected, what;
+  };
+  const Memo memos[] = {{utf_8, iconv_to("WINDOWS-1250", utf_8), "UTF-8"},
+                        {iconv_to("IBM852", plain), iconv_to("WINDOWS-1250", plain), "CP852"},
+                        {utf_8 + "\xE2\x86\x92", utf_8 + "\xE2\x86\x92", "UTF-8 ending in an arrow"}};
+  const std::size_t segment_lengths[] = {7, 32767, 32769, 65535, 0};
+  Statement insert(c.status, c.attachment, c.transaction, "INSERT INTO quelvar_memo (id, b) VALUES (?, ?)");
+  const int first = id + 1;
+  for (const Memo& memo : memos) {
+    for (const std::size_t segment : segment_lengths) {
+      insert.set<ISC_LONG>(0, ++id);
+      insert.set<ISC_QUAD>(1, write_blob(c, memo.value, segment));
+      insert.execute();
+    }
+  }
+  c.commit();
+  int row = first;
+  for (const Memo& memo : memos) {
+    for (const std::size_t segment : segment_lengths) {
+      Statement s(c.status, c.attachment, c.transaction,
+                  "SELECT cs_repair_blob(b) FROM quelvar_memo WHERE id = ?");
+      s.set<ISC_LONG>(0, row++);
+      s.execute();
+      const std::string what =
+          "cs_repair_blob on " + memo.what + " in " +
+          (segment ? std::to_string(segment) + "-byte segments" : std::string("a stream blob"));
+      if (s.is_null(0))
+        fault(what + ": NULL");
+      else if (read_blob(c, s.get<ISC_QUAD>(0)) != memo.expected)
+        fault(what + ": not iconv's bytes");
+    }
+  }
+  c.commit();
+}
+
 int segments(const char* database) {
   Connection c(database);
   std::mt19937 random(29);
@@ -241,7 +302,9 @@ int segments(const char* database) {
     }
   }
   c.commit();
-  std::printf("%zu memos, each through the seven: %d faults\n", rows.size(), faults);
+  repair_segments(c, id);
+  std::printf("%zu memos, each through the seven, and cs_repair_blob on 15: %d faults\n", rows.size(),
+              faults);
   return faults == 0 ? 0 : 1;
 }
 

@@ -1,8 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The table the README's memo examples run on: memos naming Dvořák stored
- * in Windows-1250, CP852 (the engine's own transliteration), Kamenický and
- * ISO 8859-2, one of 200 KiB naming him at its end, and one without him.
+ * in Windows-1250, CP852 (the engine's own transliteration), Kamenický,
+ * ISO 8859-2 and UTF-8 (as a UTF-8 client writes it into a single-byte
+ * column), one of 200 KiB naming him at its end, and one without him.
  */
 CREATE TABLE orders (id INTEGER, notes BLOB SUB_TYPE TEXT CHARACTER SET WIN1250);
 COMMIT;
@@ -22,4 +23,6 @@ BEGIN
   INSERT INTO orders VALUES (6, :memo || CAST('Převzal Dvořák.' AS BLOB SUB_TYPE TEXT CHARACTER SET WIN1250));
 END^
 SET TERM ;^
+INSERT INTO orders VALUES (7, CAST(CAST(CAST('Zákazník Antonín Dvořák, zaplaceno kartou.' AS VARCHAR(100) CHARACTER SET UTF8)
+  AS VARCHAR(300) CHARACTER SET OCTETS) AS BLOB SUB_TYPE TEXT CHARACTER SET NONE));
 COMMIT;

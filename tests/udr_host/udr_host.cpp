@@ -25,7 +25,9 @@
 //   udr_host MODULE DECLARATION_SCRIPT blobs
 //       Each function over memo columns on memos of several sizes, stored
 //       in segments of two lengths: the bytes of its VARCHAR twin (run on
-//       pieces the twin takes); then the same calls with each engine call
+//       pieces the twin takes; for cs_repair_blob, cs_repair's on the value
+//       whole, or on its repeated sentence past the 64 KiB it decides by);
+//       then the same calls with each engine call
 //       in turn failing: the error comes back through the status and every
 //       blob the call opened or created is closed or cancelled, and the
 //       attachment and transaction released.
@@ -1017,6 +1019,43 @@ std::optional<Bytes> twin_result(Routine& twin, const Bytes& value, const std::v
   return result;
 }
 
+// What cs_repair gives for a value it takes whole.
+Bytes repaired_whole(Routine& twin, const Bytes& value) {
+  auto in = input_message(*twin.metadata().in(), value, {});
+  std::vector<unsigned char> out(twin.metadata().out()->getMessageLength(nullptr), unwritten);
+  if (const auto error = twin.execute(in.data(), out.data())) fail("cs_repair: " + *error);
+  return output_text(*twin.metadata().out(), out).value_or("NULL");
+}
+
+// cs_repair_blob's memos with the bytes cs_repair gives for them: whole up
+// to 2000 bytes; past the 65536 bytes it decides by, a UTF-8 sentence of 78
+// bytes over and over (so that segments and the module's buffer cut its
+// characters), repaired sentence by sentence, and left as it is where its
+// end holds what cs_repair leaves alone, which the module learns only there.
+std::vector<std::pair<Bytes, Bytes>> repair_cases(Routine& twin, const std::vector<Bytes>& values) {
+  std::vector<std::pair<Bytes, Bytes>> cases;
+  const Bytes sentence = "Příliš žluťoučký kůň úpěl ďábelské ódy, Dvořák šel k řece. ";
+  Bytes utf_8;
+  while (utf_8.size() <= 70000) utf_8 += sentence;
+  for (const Bytes& value : values) {
+    if (value.size() <= 2000) cases.emplace_back(value, repaired_whole(twin, value));
+  }
+  for (const Bytes& end : {sentence.substr(0, 5), Bytes("\xC5"), Bytes("x\xE2\x86\x92"), Bytes(1, '\0')}) {
+    const Bytes value = sentence + end;
+    cases.emplace_back(value, repaired_whole(twin, value));
+  }
+  Bytes repaired;
+  const Bytes repaired_sentence = repaired_whole(twin, sentence);
+  while (repaired.size() < utf_8.size() / sentence.size() * repaired_sentence.size())
+    repaired += repaired_sentence;
+  cases.emplace_back(utf_8, repaired);
+  cases.emplace_back(utf_8 + sentence.substr(0, 5), repaired + repaired_sentence.substr(0, 3));
+  // A character cut short at the end, one Windows-1250 lacks, a NUL.
+  for (const Bytes& end : {Bytes("\xC5"), Bytes("\xE2\x86\x92"), Bytes(1, '\0')})
+    cases.emplace_back(utf_8 + end, utf_8 + end);
+  return cases;
+}
+
 int blobs(Module& module, const std::vector<Declaration>& script) {
   auto routines = set_up_all(module, script);
   host_blobs::Store store;
@@ -1047,7 +1086,14 @@ int blobs(Module& module, const std::vector<Declaration>& script) {
     Routine& routine = *routines.at(entry);
     Routine& twin = *routines.at(entry.substr(0, entry.size() - 5));
     const bool detect = declaration.out[0].type == SQL_LONG;
-    for (const Bytes& value : values) {
+    // Each value with the bytes expected, where the twin's in pieces are not.
+    std::vector<std::pair<Bytes, std::optional<Bytes>>> cases;
+    if (entry == "cs_repair_blob") {
+      for (auto& [value, expected] : repair_cases(twin, values)) cases.emplace_back(value, expected);
+    } else {
+      for (const Bytes& value : values) cases.emplace_back(value, std::nullopt);
+    }
+    for (const auto& [value, expected] : cases) {
       for (const std::size_t segment : {std::size_t{1000}, std::size_t{65535}}) {
         store.segment = segment;
         const std::string what = entry + " on " + std::to_string(value.size()) + " bytes in segments of " +
@@ -1067,7 +1113,7 @@ int blobs(Module& module, const std::vector<Declaration>& script) {
                 output_integer(*twin.metadata().out(), out) != clean.number)
               fail(what + ": not the twin's answer");
           }
-        } else if (clean.text != twin_result(twin, value, codes)) {
+        } else if (clean.text != (expected ? expected : twin_result(twin, value, codes))) {
           fail(what + ": not the twin's bytes");
         }
         ++calls;
