@@ -159,6 +159,11 @@ case_partial_unique_long_name() {
 
 # 6.0: the legacy set declared in another schema than the session's first;
 # the migration, on the default search path, alters it there.
+# Every function quelvar_udr.sql declares, in its order, as SCHEMA.NAME UDR.
+udr_set_in_schema() { # SCHEMA
+  sed -n "s/^'CREATE FUNCTION \\([a-z_]*\\) .*/$1.\\1 UDR/p" "$build/sql/quelvar_udr.sql" | tr '[:lower:]' '[:upper:]' |
+    paste -sd, -
+}
 case_functions_in_schema() {
   local db=$work/case-functions_in_schema.fdb
   rm -f "$db"
@@ -169,8 +174,7 @@ case_functions_in_schema() {
       echo "COMMIT; ALTER INDEX doc_key INACTIVE; COMMIT;"; doc_rows; } | isql -b "$db" &&
     migrate_case functions_in_schema &&
     answers "$db" "SELECT CAST(LIST(TRIM(rdb\$schema_name) || '.' || TRIM(rdb\$function_name) || ' ' || TRIM(rdb\$engine_name)) AS VARCHAR(1000)) AS udr
-      FROM rdb\$functions WHERE rdb\$function_name STARTING WITH 'CS_';" \
-      "UDR S.CS_CONVERT UDR,S.CS_UPPER_DEF UDR,S.CS_OUT_UPPER_DEF UDR,S.CS_OUT_DEF UDR,S.CS_UPPER UDR,S.CS_OUT_UPPER UDR,S.CS_OUT UDR,S.CS_DETECT UDR" &&
+      FROM rdb\$functions WHERE rdb\$function_name STARTING WITH 'CS_';" "UDR $(udr_set_in_schema S)" &&
     consistent "$db"
 }
 
