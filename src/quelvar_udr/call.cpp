@@ -17,14 +17,7 @@ sql::Codes codes_of(const Layout& layout, const unsigned char* in, const sql::Fu
 
 void answer(Status* status, const Layout& layout, const unsigned char* in, unsigned char* out,
             const sql::Function& function) noexcept {
-  if (!layout.declared_as_expected()) {
-    report_unexpected_declaration(status);
-    return;
-  }
-  if (layout.text_is_null(in)) {
-    layout.set_result_null(out);
-    return;
-  }
+  if (!has_text_to_answer(status, layout, in, out)) return;
   const auto text = layout.text(in);
   const std::size_t n = sql::text_length(text.data(), text.size());
   if (n > layout.result_capacity()) {

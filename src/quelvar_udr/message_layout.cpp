@@ -114,4 +114,17 @@ void report_truncation(Status* status) noexcept {
   status->setErrors(errors);
 }
 
+bool has_text_to_answer(Status* status, const Layout& layout, const unsigned char* in,
+                        unsigned char* out) noexcept {
+  if (!layout.declared_as_expected()) {
+    report_unexpected_declaration(status);
+    return false;
+  }
+  if (layout.text_is_null(in)) {
+    layout.set_result_null(out);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace quelvar::udr

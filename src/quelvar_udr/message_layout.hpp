@@ -79,6 +79,12 @@ void report_unexpected_declaration(Status* status) noexcept;
 // The engine's own "string right truncation" (SQLSTATE 22001).
 void report_truncation(Status* status) noexcept;
 
+// What every call on a Layout checks first: false where the call is answered
+// already, a declaration of another shape reported through status, or a
+// NULL text given a NULL result.
+bool has_text_to_answer(Status* status, const Layout& layout, const unsigned char* in,
+                        unsigned char* out) noexcept;
+
 // The factory of one function, as the UDR headers' own, but its setup
 // refuses a declaration Impl cannot serve (Impl::declaration_fits,
 // Impl::refuse). The engine sets a function up when the transaction that

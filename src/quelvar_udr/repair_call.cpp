@@ -7,14 +7,7 @@ namespace quelvar::udr {
 
 void repair_answer(Status* status, const Layout& layout, const unsigned char* in,
                    unsigned char* out) noexcept {
-  if (!layout.declared_as_expected()) {
-    report_unexpected_declaration(status);
-    return;
-  }
-  if (layout.text_is_null(in)) {
-    layout.set_result_null(out);
-    return;
-  }
+  if (!has_text_to_answer(status, layout, in, out)) return;
   const auto text = layout.text(in);
   // The result is never longer than the text, and the declaration's result
   // holds at least as much as its text.
