@@ -112,6 +112,22 @@ FROM rdb$database;
 SQL
 }
 
+# ROWS rows of doc, each a Czech word and its number, committed.
+doc_rows_sql() { # ROWS
+  cat <<SQL
+SET TERM ^;
+EXECUTE BLOCK AS DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < $1) DO BEGIN
+    INSERT INTO doc VALUES (:i, x'9E6C759D6F75E86BFD206BF9F220' || :i);
+    i = i + 1;
+  END
+END^
+SET TERM ;^
+COMMIT;
+SQL
+}
+
 new_legacy_database() { # PATH
   rm -f "$1"
   echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql && isql -i "$build/sql/quelvar_udf.sql" "$1" >/dev/null
@@ -175,17 +191,8 @@ for rows in $row_counts; do
 CREATE TABLE doc (id INTEGER NOT NULL PRIMARY KEY, body VARCHAR(200));
 CREATE INDEX doc_key ON doc COMPUTED BY (CAST(LEFT(cs_out_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE));
 COMMIT;
-SET TERM ^;
-EXECUTE BLOCK AS DECLARE i INTEGER = 0;
-BEGIN
-  WHILE (i < $rows) DO BEGIN
-    INSERT INTO doc VALUES (:i, x'9E6C759D6F75E86BFD206BF9F220' || :i);
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-COMMIT;
 SQL
+  doc_rows_sql "$rows" | isql "$db"
   now=() before=()
   for _ in $(seq 1 "$runs"); do
     cp "$db" "$db.run"
@@ -220,17 +227,8 @@ CREATE TABLE doc (id INTEGER NOT NULL PRIMARY KEY, body VARCHAR(200));
 CREATE INDEX doc_upper ON doc COMPUTED BY (CAST(LEFT(cs_out_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE));
 CREATE INDEX doc_plain ON doc COMPUTED BY (CAST(LEFT(cs_out(body), 40) AS VARCHAR(40) CHARACTER SET NONE));
 COMMIT;
-SET TERM ^;
-EXECUTE BLOCK AS DECLARE i INTEGER = 0;
-BEGIN
-  WHILE (i < $floor_rows) DO BEGIN
-    INSERT INTO doc VALUES (:i, x'9E6C759D6F75E86BFD206BF9F220' || :i);
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-COMMIT;
 SQL
+  doc_rows_sql "$floor_rows" | isql "$db"
   cp "$db" "$db.migrated" && migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.migrated" >/dev/null
   floor_sql >"$work/floor.sql"
   mig=() flo=()
