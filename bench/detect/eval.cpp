@@ -11,7 +11,6 @@
 // code 1 as Č) is left out and counted.
 //
 //   detect_eval FORTUNE_DIR
-#include <uchardet.h>
 
 #include <array>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include "detect.hpp"
 #include "detect_corpus.hpp"
 #include "letters.hpp"
+#include "uchardet_detector.hpp"
 
 namespace {
 
@@ -75,24 +75,6 @@ struct Tally {
     std::snprintf(text, sizeof text, "%.2f %%", 100.0 * double(right) / double(total));
     return text;
   }
-};
-
-class Uchardet {
- public:
-  Uchardet() : detector_(uchardet_new()) {}
-  ~Uchardet() { uchardet_delete(detector_); }
-  Uchardet(const Uchardet&) = delete;
-  Uchardet& operator=(const Uchardet&) = delete;
-
-  std::string charset(const std::string& value) {
-    uchardet_reset(detector_);
-    uchardet_handle_data(detector_, value.data(), value.size());
-    uchardet_data_end(detector_);
-    return uchardet_get_charset(detector_);
-  }
-
- private:
-  uchardet_t detector_;
 };
 
 // uchardet's names for the three codes it knows (ASCII is right where 4

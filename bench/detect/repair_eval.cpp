@@ -10,7 +10,6 @@
 // Kamenický, which iconv lacks, through the letter table).
 //
 //   repair_eval FORTUNE_DIR WORK_DIR
-#include <uchardet.h>
 
 #include <array>
 #include <cstdio>
@@ -28,6 +27,7 @@
 #include "detect_corpus.hpp"
 #include "letters.hpp"
 #include "repair.hpp"
+#include "uchardet_detector.hpp"
 
 namespace {
 
@@ -84,23 +84,6 @@ std::optional<std::string> read_by(std::string charset, const std::string& value
   if (charset.empty() || charset == "???" || charset == "unknown") return std::nullopt;
   return quelvar::detect::iconv_convert("WINDOWS-1250", charset.c_str(), value);
 }
-
-class Uchardet {
- public:
-  Uchardet() : detector_(uchardet_new()) {}
-  ~Uchardet() { uchardet_delete(detector_); }
-  Uchardet(const Uchardet&) = delete;
-  Uchardet& operator=(const Uchardet&) = delete;
-  std::string charset(const std::string& value) {
-    uchardet_reset(detector_);
-    uchardet_handle_data(detector_, value.data(), value.size());
-    uchardet_data_end(detector_);
-    return uchardet_get_charset(detector_);
-  }
-
- private:
-  uchardet_t detector_;
-};
 
 // Lines "NAME: ANSWER" or "NAME ANSWER" by the value's number.
 std::map<std::size_t, std::string> answers_by_value(const std::string& output, char separator) {
