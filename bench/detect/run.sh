@@ -108,15 +108,17 @@ for i in $(seq 0 $((count - 1))); do
 done
 # Firebird 4.0's isql prints no CPU time: the ratio is then 0 and says nothing.
 cpu_text() { if [ "$1" = 0.000 ]; then echo "- (this isql gives no CPU time)"; else echo "$1"; fi; }
-whole=$(ratio detect_e trivial_e)
-beyond=$(ratio "detect_e - bare_e" "trivial_e - bare_e")
-beyond_cpu=$(ratio "detect_c - bare_c" "trivial_c - bare_c")
-verdict=$(awk -v a="$whole" -v b="$beyond" -v c="$beyond_cpu" 'BEGIN { print (a <= 1.10 && b <= 1.10 && c <= 1.10) ? "met" : "NOT met" }')
-echo "cs_detect / trivial UDR, the median of each run's ratio: $whole per row, $beyond beyond the bare column;"
-echo "in CPU time $(cpu_text "$beyond_cpu") beyond the bare column (aim: at most 1.10): $verdict"
-whole=$(ratio repair_e text_e)
-beyond=$(ratio "repair_e - bare_e" "text_e - bare_e")
-beyond_cpu=$(ratio "repair_c - bare_c" "text_c - bare_c")
-verdict=$(awk -v a="$whole" -v b="$beyond" -v c="$beyond_cpu" 'BEGIN { print (a <= 1.20 && b <= 1.20 && c <= 1.20) ? "met" : "NOT met" }')
-echo "cs_repair / trivial UDR of its declaration, the median of each run's ratio: $whole per row, $beyond beyond the bare column;"
-echo "in CPU time $(cpu_text "$beyond_cpu") beyond the bare column (aim: at most 1.20): $verdict"
+# FUNCTION's timings against TRIVIAL's, each per row, beyond the bare column
+# and in CPU time, held to AIM; TITLE says what is compared.
+against_trivial() { # FUNCTION TRIVIAL AIM TITLE
+  local whole beyond beyond_cpu verdict
+  whole=$(ratio "$1_e" "$2_e")
+  beyond=$(ratio "$1_e - bare_e" "$2_e - bare_e")
+  beyond_cpu=$(ratio "$1_c - bare_c" "$2_c - bare_c")
+  verdict=$(awk -v a="$whole" -v b="$beyond" -v c="$beyond_cpu" -v aim="$3" \
+    'BEGIN { print (a <= aim && b <= aim && c <= aim) ? "met" : "NOT met" }')
+  echo "$4, the median of each run's ratio: $whole per row, $beyond beyond the bare column;"
+  echo "in CPU time $(cpu_text "$beyond_cpu") beyond the bare column (aim: at most $3): $verdict"
+}
+against_trivial detect trivial 1.10 "cs_detect / trivial UDR"
+against_trivial repair text 1.20 "cs_repair / trivial UDR of its declaration"
