@@ -361,11 +361,15 @@ std::vector<unsigned char> input_message(HostMessage& message, const std::option
   return buffer;
 }
 
-std::optional<Bytes> output_text(const HostMessage& message, const std::vector<unsigned char>& buffer) {
-  const Field& field = message.fields()[0];
+bool is_null(const Field& field, const std::vector<unsigned char>& buffer) {
   ISC_SHORT flag;
   std::memcpy(&flag, buffer.data() + field.null_offset, sizeof flag);
-  if (flag != 0) return std::nullopt;
+  return flag != 0;
+}
+
+std::optional<Bytes> output_text(const HostMessage& message, const std::vector<unsigned char>& buffer) {
+  const Field& field = message.fields()[0];
+  if (is_null(field, buffer)) return std::nullopt;
   ISC_USHORT length;
   std::memcpy(&length, buffer.data() + field.offset, sizeof length);
   if (length > field.length) {
@@ -377,9 +381,7 @@ std::optional<Bytes> output_text(const HostMessage& message, const std::vector<u
 
 std::optional<ISC_LONG> output_integer(const HostMessage& message, const std::vector<unsigned char>& buffer) {
   const Field& field = message.fields()[0];
-  ISC_SHORT flag;
-  std::memcpy(&flag, buffer.data() + field.null_offset, sizeof flag);
-  if (flag != 0) return std::nullopt;
+  if (is_null(field, buffer)) return std::nullopt;
   ISC_LONG value;
   std::memcpy(&value, buffer.data() + field.offset, sizeof value);
   return value;

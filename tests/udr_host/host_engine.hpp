@@ -232,6 +232,9 @@ void write_field(std::vector<unsigned char>& buffer, const Field& field, const s
 std::vector<unsigned char> input_message(HostMessage& message, const std::optional<Bytes>& text,
                                          const std::vector<std::optional<ISC_LONG>>& codes);
 
+// Whether the field's NULL flag in the message is set.
+bool is_null(const Field& field, const std::vector<unsigned char>& buffer);
+
 // The result field of an output message: its bytes, or nullopt for NULL.
 std::optional<Bytes> output_text(const HostMessage& message, const std::vector<unsigned char>& buffer);
 std::optional<ISC_LONG> output_integer(const HostMessage& message, const std::vector<unsigned char>& buffer);

@@ -192,9 +192,7 @@ BlobRun run_blob(Routine& routine, host_blobs::Store& store, const Bytes& value,
   run.error = routine.execute(in.data(), out.data());
   if (run.error) return run;
   const Field& field = out_message.fields()[0];
-  ISC_SHORT flag;
-  std::memcpy(&flag, out.data() + field.null_offset, sizeof flag);
-  if (flag != 0) return run;
+  if (is_null(field, out)) return run;
   if (field.type == SQL_LONG) {
     run.number = output_integer(out_message, out);
   } else {
