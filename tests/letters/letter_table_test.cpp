@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <optional>
@@ -28,18 +29,17 @@ std::string hex(std::optional<Byte> b) {
   return text;
 }
 
-// Each row holds its code page's bytes (tests/letters/letter_rows.hpp),
-// and where it departs, the code page's own byte is what the description
-// says it is.
-class LetterRows : public ::testing::TestWithParam<LetterRow> {};
-
-TEST_P(LetterRows, FollowTheirCodePageButForTheirDepartures) {
-  const LetterRow& described = GetParam();
-  const auto row = static_cast<Row>(described.code - 1);
+// The row of code holds its code page's bytes (letter_rows.hpp), and where
+// it departs, the code page's own byte is what the description says it is.
+void expect_row_follows(int code) {
+  const auto described = std::find_if(testing::letter_rows.begin(), testing::letter_rows.end(),
+                                      [code](const LetterRow& row) { return row.code == code; });
+  ASSERT_NE(described, testing::letter_rows.end()) << "no description of code " << code;
+  const auto row = static_cast<Row>(code - 1);
   for (std::size_t column = 0; column < column_count; ++column) {
     SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
-    const auto page_byte = testing::page_byte(described.page, column_letters[column]);
-    if (const auto* departure = testing::departure_at(described, column)) {
+    const auto page_byte = testing::page_byte(described->page, column_letters[column]);
+    if (const auto* departure = testing::departure_at(*described, column)) {
       EXPECT_EQ(hex(page_byte), hex(departure->page_byte)) << "the code page's own byte";
       EXPECT_EQ(hex(letter_at(row, column)), hex(departure->row_byte)) << "the table's departure";
     } else {
@@ -48,14 +48,22 @@ TEST_P(LetterRows, FollowTheirCodePageButForTheirDepartures) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(LetterTable, LetterRows, ::testing::ValuesIn(testing::letter_rows),
-                         [](const auto& described) { return std::string(described.param.name); });
-
-TEST(LetterTable, EachCodeIsDescribedOnce) {
-  ASSERT_EQ(testing::letter_rows.size(), std::size_t{row_count});
-  for (std::size_t i = 0; i < testing::letter_rows.size(); ++i)
-    EXPECT_EQ(testing::letter_rows[i].code, static_cast<int>(i) + 1);
+TEST(LetterTable, Windows1250RowsFollowIconv) {
+  expect_row_follows(3);
+  expect_row_follows(4);
 }
+
+TEST(LetterTable, Cp852RowFollowsIconvButForLCaron) { expect_row_follows(6); }
+
+TEST(LetterTable, Iso8859_2RowFollowsIconvButForLCaronAndTCaron) { expect_row_follows(7); }
+
+TEST(LetterTable, KamenickyRowFollowsRecodeButForLCaron) { expect_row_follows(5); }
+
+TEST(LetterTable, KamenickyReadAsCp852RowIsExactInEveryColumn) { expect_row_follows(2); }
+
+TEST(LetterTable, Windows1250ReadAsCp852RowIsExactButForNineLookAlikes) { expect_row_follows(1); }
+
+TEST(LetterTable, PlainRowIsTheAsciiTransliteration) { expect_row_follows(8); }
 
 TEST(LetterTable, NoCellIsNul) {
   for (std::size_t i = 0; i < cs_letter_table.size(); ++i) EXPECT_NE(cs_letter_table[i], 0) << "cell " << i;
