@@ -45,11 +45,12 @@ inline constexpr std::size_t l_caron = 6, u_acute = 12, A_acute = 16, C_caron = 
                              U_ring = 29;
 }  // namespace column
 
-// Codes 1 and 2: text written in CP852 that went through a conversion from
-// CP852 to Windows-1250. Eight capitals are box-drawing characters in
-// CP852, which Windows-1250 lacks, and the conversion wrote a look-alike;
-// for ú (the dot above, 0xFF) it wrote the middle dot. Codes 5 to 7 keep ľ
-// and Ľ at their Windows-1250 bytes, and code 7 has Ť at 0xCB.
+// Codes 1 and 2: Windows-1250 and Kamenický text that went through a
+// conversion from CP852 to Windows-1250, its bytes read as CP852. Code 1's
+// eight capitals are then box-drawing characters, which Windows-1250 lacks,
+// and the conversion wrote a look-alike; for ú, read as the dot above
+// (0xFF), it wrote the middle dot. Codes 5 to 7 keep ľ and Ľ at their
+// Windows-1250 bytes, and code 7 has Ť at 0xCB.
 inline const std::vector<LetterRow> letter_rows = {
     {1,
      "windows_1250_read_as_cp852",
