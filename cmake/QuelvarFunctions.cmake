@@ -191,7 +191,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-# Where the generated header (quelvar_function_list.hpp) and export lists go.
+# Where the generated header (functions/quelvar_function_list.hpp) and the
+# export lists go.
 set(QUELVAR_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
 set(function_macro "")
@@ -225,7 +226,7 @@ if(NOT function_count EQUAL 7)
   message(FATAL_ERROR "cmake/QuelvarFunctions.cmake: the legacy module has seven functions, not ${function_count}")
 endif()
 
-file(CONFIGURE OUTPUT ${QUELVAR_GENERATED_DIR}/quelvar_function_list.hpp CONTENT
+file(CONFIGURE OUTPUT ${QUELVAR_GENERATED_DIR}/functions/quelvar_function_list.hpp CONTENT
 "// Written by CMake from cmake/QuelvarFunctions.cmake: do not edit.
 #pragma once
 
@@ -282,4 +283,23 @@ function(quelvar_drop_lists names statement drops_variable depended_on_variable)
   string(REGEX REPLACE "\n$" "" drops "${drops}")
   set(${drops_variable} "${drops}" PARENT_SCOPE)
   set(${depended_on_variable} "    || ' AND d.rdb$depended_on_name IN (${lines}${line})'" PARENT_SCOPE)
+endfunction()
+
+# Stops with a message unless SOURCE names each function of ENTRIES on a
+# comment line of its own ("//   NAME"), in the list's order, right before
+# its expansion of MACRO: a grep for a function's name then finds where it is
+# made.
+function(quelvar_check_named_expansion source macro entries)
+  file(READ "${source}" content)
+  set(names "")
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE ":.*" "" name "${entry}")
+    string(APPEND names "//   ${name}\n")
+  endforeach()
+  string(FIND "${content}" "${names}${macro}(" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${source}: its ${macro}(...) is not preceded by these comment lines, "
+      "one for each function of cmake/QuelvarFunctions.cmake:\n${names}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
 endfunction()

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string_view>
 
-#include "quelvar_function_list.hpp"
+#include "functions/quelvar_function_list.hpp"
 
 namespace quelvar::cases {
 

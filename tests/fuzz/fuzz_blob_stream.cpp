@@ -17,9 +17,9 @@
 #include <cstring>
 #include <vector>
 
-#include "blob_stream.hpp"
-#include "detect.hpp"
-#include "repair.hpp"
+#include "detect/detect.hpp"
+#include "quelvar_udr/blob_stream.hpp"
+#include "repair/repair.hpp"
 
 namespace {
 

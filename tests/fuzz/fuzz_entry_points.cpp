@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "entry_point_cases.hpp"
-#include "entry_points.hpp"
+#include "quelvar_udf/entry_points.hpp"
 #include "reference_model.hpp"
 
 namespace {

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "call.hpp"
-#include "detect.hpp"
-#include "detect_layout.hpp"
+#include "detect/detect.hpp"
 #include "engine_message_layout.hpp"
 #include "entry_point_cases.hpp"
+#include "quelvar_udr/call.hpp"
+#include "quelvar_udr/detect_layout.hpp"
+#include "quelvar_udr/repair_call.hpp"
 #include "reference_model.hpp"
-#include "repair.hpp"
-#include "repair_call.hpp"
+#include "repair/repair.hpp"
 
 namespace {
 

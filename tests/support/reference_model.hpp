@@ -8,7 +8,7 @@
 
 #include "cp1250_casing_oracle.hpp"
 #include "entry_point_cases.hpp"
-#include "letter_table.hpp"
+#include "letters/letter_table.hpp"
 
 namespace model {
 
