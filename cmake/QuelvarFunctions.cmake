@@ -196,6 +196,7 @@ endif()
 set(QUELVAR_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
 set(function_macro "")
+set(case_macro "")
 set(map_lines "")
 set(def_lines "")
 set(ordinal 0)
@@ -205,6 +206,8 @@ foreach(entry IN LISTS QUELVAR_FUNCTIONS)
   list(GET entry 1 codes)
   math(EXPR ordinal "${ordinal} + 1")
   string(APPEND function_macro " \\\n  X(${name}, ${codes})")
+  string(REGEX REPLACE "^cs_" "" case "${name}")
+  string(APPEND case_macro " \\\n  X(${case}, ${name}, ${codes})")
   string(APPEND map_lines "    ${name};\n")
   string(APPEND def_lines "  ${name} @${ordinal}\n")
 endforeach()
@@ -232,6 +235,10 @@ file(CONFIGURE OUTPUT ${QUELVAR_GENERATED_DIR}/functions/quelvar_function_list.h
 
 // X(name, number of code arguments) for each of the seven, in export order.
 #define QUELVAR_FOR_EACH_FUNCTION(X)${function_macro}
+
+// X(short name, name, number of code arguments): the same, each also by its
+// name without the cs_ prefix, as the tests' cases call it.
+#define QUELVAR_FOR_EACH_FUNCTION_CASE(X)${case_macro}
 
 // X(name, number of code arguments, result: text or integer) for each of the
 // UDR module's functions over BLOB SUB_TYPE TEXT, in declaration order.

@@ -56,25 +56,19 @@ class Reader {
   std::abort();
 }
 
+// Each function's entry point with as many of the two codes as it takes.
+#define QUELVAR_FUZZ_CODES_0
+#define QUELVAR_FUZZ_CODES_1 , code1
+#define QUELVAR_FUZZ_CODES_2 , code1, code2
+#define QUELVAR_CALL_CASE(short_name, name, codes) \
+  case Function::short_name:                       \
+    return name(s QUELVAR_FUZZ_CODES_##codes);
+
 char* call(Function function, const char* s, std::int32_t* code1, std::int32_t* code2) {
-  switch (function) {
-    case Function::convert:
-      return cs_convert(s, code1, code2);
-    case Function::upper_def:
-      return cs_upper_def(s, code1);
-    case Function::out_upper_def:
-      return cs_out_upper_def(s, code1);
-    case Function::out_def:
-      return cs_out_def(s, code1);
-    case Function::upper:
-      return cs_upper(s);
-    case Function::out_upper:
-      return cs_out_upper(s);
-    case Function::out:
-      return cs_out(s);
-  }
+  switch (function) { QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CALL_CASE) }
   return nullptr;
 }
+#undef QUELVAR_CALL_CASE
 
 bool stores_back(Function function) {
   return function == Function::convert || function == Function::upper_def ||
