@@ -70,11 +70,6 @@ char* call(Function function, const char* s, std::int32_t* code1, std::int32_t* 
 }
 #undef QUELVAR_CALL_CASE
 
-bool stores_back(Function function) {
-  return function == Function::convert || function == Function::upper_def ||
-         function == Function::out_upper_def;
-}
-
 }  // namespace
 
 extern "C" void* ib_util_malloc(long size) {
@@ -105,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A missing code address counts as out of range: the plain row, nothing stored.
   const auto want = model::expected(function, text, code1_at ? code1 : 0, code2_at ? code2 : 0);
-  const std::int32_t want_code1 = stores_back(function) ? want.code1_after : code1;
+  const std::int32_t want_code1 = model::normalises_first_code(function) ? want.code1_after : code1;
   if (code1_at && arg1 != want_code1) fail("first code written wrongly", function, code1, code2);
   if (code2_at && arg2 != code2) fail("target code written", function, code1, code2);
   if (std::memcmp(input, bytes.data(), bytes.size()) != 0) fail("input changed", function, code1, code2);
