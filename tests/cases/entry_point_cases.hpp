@@ -28,10 +28,6 @@ inline constexpr const char* function_names[] = {QUELVAR_FOR_EACH_FUNCTION_CASE(
 inline constexpr int code_arity[] = {QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CASE)};
 #undef QUELVAR_CASE
 
-#define QUELVAR_CASE(short_name, name, codes) Function::short_name,
-inline constexpr Function all_functions[] = {QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CASE)};
-#undef QUELVAR_CASE
-
 struct Call {
   Function function;
   const char* input;     // hex pairs
