@@ -305,8 +305,10 @@ function(quelvar_check_named_expansion source macro entries)
   endforeach()
   string(FIND "${content}" "${names}${macro}(" at)
   if(at EQUAL -1)
+    # Indented, the lines show as they are to be written.
+    string(REPLACE "\n" "\n  " shown "  ${names}")
     message(FATAL_ERROR "${source}: its ${macro}(...) is not preceded by these comment lines, "
-      "one for each function of cmake/QuelvarFunctions.cmake:\n${names}")
+      "one for each function of cmake/QuelvarFunctions.cmake:\n${shown}")
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
 endfunction()
