@@ -12,7 +12,7 @@
 
 #include "bench_names.hpp"
 #include "czech_text.hpp"
-#include "letters.hpp"
+#include "letters/letters.hpp"
 
 namespace quelvar::bench {
 

@@ -220,10 +220,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-# Where the generated header (quelvar_function_list.hpp) and export lists go.
+# Where the generated header (functions/quelvar_function_list.hpp) and the
+# export lists go.
 set(QUELVAR_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
 set(function_macro "")
+set(case_macro "")
 set(map_lines "")
 set(def_lines "")
 set(ordinal 0)
@@ -233,6 +235,8 @@ foreach(entry IN LISTS QUELVAR_FUNCTIONS)
   list(GET entry 1 codes)
   math(EXPR ordinal "${ordinal} + 1")
   string(APPEND function_macro " \\\n  X(${name}, ${codes})")
+  string(REGEX REPLACE "^cs_" "" case "${name}")
+  string(APPEND case_macro " \\\n  X(${case}, ${name}, ${codes})")
   string(APPEND map_lines "    ${name};\n")
   string(APPEND def_lines "  ${name} @${ordinal}\n")
 endforeach()
@@ -254,12 +258,16 @@ if(NOT function_count EQUAL 7)
   message(FATAL_ERROR "cmake/QuelvarFunctions.cmake: the legacy module has seven functions, not ${function_count}")
 endif()
 
-file(CONFIGURE OUTPUT ${QUELVAR_GENERATED_DIR}/quelvar_function_list.hpp CONTENT
+file(CONFIGURE OUTPUT ${QUELVAR_GENERATED_DIR}/functions/quelvar_function_list.hpp CONTENT
 "// Written by CMake from cmake/QuelvarFunctions.cmake: do not edit.
 #pragma once
 
 // X(name, number of code arguments) for each of the seven, in export order.
 #define QUELVAR_FOR_EACH_FUNCTION(X)${function_macro}
+
+// X(short name, name, number of code arguments): the same, each also by its
+// name without the cs_ prefix, as the tests' cases call it.
+#define QUELVAR_FOR_EACH_FUNCTION_CASE(X)${case_macro}
 
 // X(name, number of code arguments, result: text or integer) for each of the
 // UDR module's functions over BLOB SUB_TYPE TEXT, in declaration order.
@@ -311,4 +319,25 @@ function(quelvar_drop_lists names statement drops_variable depended_on_variable)
   string(REGEX REPLACE "\n$" "" drops "${drops}")
   set(${drops_variable} "${drops}" PARENT_SCOPE)
   set(${depended_on_variable} "    || ' AND d.rdb$depended_on_name IN (${lines}${line})'" PARENT_SCOPE)
+endfunction()
+
+# Stops with a message unless SOURCE names each function of ENTRIES on a
+# comment line of its own ("//   NAME"), in the list's order, right before
+# its expansion of MACRO: a grep for a function's name then finds where it is
+# made.
+function(quelvar_check_named_expansion source macro entries)
+  file(READ "${source}" content)
+  set(names "")
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE ":.*" "" name "${entry}")
+    string(APPEND names "//   ${name}\n")
+  endforeach()
+  string(FIND "${content}" "${names}${macro}(" at)
+  if(at EQUAL -1)
+    # Indented, the lines show as they are to be written.
+    string(REPLACE "\n" "\n  " shown "  ${names}")
+    message(FATAL_ERROR "${source}: its ${macro}(...) is not preceded by these comment lines, "
+      "one for each function of cmake/QuelvarFunctions.cmake:\n${shown}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
 endfunction()

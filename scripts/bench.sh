@@ -58,9 +58,9 @@ esac
 
 scripts/install-deps.sh build firebird bench udr detect
 
-cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_BUILD_TYPE=Release -DQUELVAR_SANITIZE= \
-  -DQUELVAR_BUILD_TESTS=OFF -DQUELVAR_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$dir" --target quelvar_bench quelvar_sql_bench quelvar_udr \
+# The preset bench builds into $dir.
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target quelvar_bench quelvar_sql_bench quelvar_udr \
   detect_eval repair_eval detect_bench quelvar_bench_trivial >&2
 
 echo "=== Routines and entry points"

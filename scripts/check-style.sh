@@ -13,7 +13,7 @@ scripts/install-deps.sh lint
 
 cxx_files() {
   # The model is written by its generator, not by hand.
-  git ls-files '*.cpp' '*.hpp' '*.h' | grep -vx 'src/quelvar_z/model/detect_model.hpp'
+  git ls-files '*.cpp' '*.hpp' '*.h' | grep -vx 'src/detect/model/detect_model.hpp'
 }
 
 shell_files() {

@@ -21,12 +21,11 @@ version=$(sed -n 's/^project(quelvar_udf VERSION \([0-9.]*\).*/\1/p' CMakeLists.
 
 # Builds the package for the Debian release and Firebird this runs on, from
 # what is installed: Release, no tests, what the package holds and nothing
-# else. Prints the package's path.
-build_deb() { # BUILD_DIR
-  local dir=$1 deb
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_BUILD_TYPE=Release \
-    -DQUELVAR_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr -DQUELVAR_DEBIAN_PACKAGE=ON >&2
-  cmake --build "$dir" >&2
+# else, by the preset of that name (build/PRESET). Prints the package's path.
+build_deb() { # PRESET
+  local dir=build/$1 deb
+  cmake --preset "$1" >&2
+  cmake --build --preset "$1" >&2
   [ -f "$dir/udr/libquelvar_udr.so" ] || { echo "package.sh: the UDR module was not built" >&2; exit 1; }
   rm -rf "$dir/package"
   (cd "$dir" && cpack -G DEB) >&2
@@ -44,7 +43,7 @@ debian_release() {
 deb12() {
   [ "$(debian_release)" = debian12 ] || { echo "package.sh: deb12 is built on Debian 12" >&2; exit 1; }
   scripts/install-deps.sh build udr firebird package >&2
-  build_deb build/package-deb12
+  build_deb package-deb12
 }
 
 # What building inside the Debian 13 root needs; lintian checks the package
@@ -58,7 +57,7 @@ deb13_root() {
 deb13() {
   local root
   root=$(deb13_root)
-  as_root scripts/debian-root.sh enter "$root" "$PWD" -- scripts/package.sh _build_deb build/package-deb13
+  as_root scripts/debian-root.sh enter "$root" "$PWD" -- scripts/package.sh _build_deb package-deb13
 }
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -70,9 +69,8 @@ windows() {
   rm -rf "build/package-windows" && mkdir -p "$stage/x64" "$stage/x86" "$stage/sql"
   for target in win64:x86_64:x64 win32:i686:x86; do
     IFS=: read -r dir arch subdir <<<"$target"
-    cmake -S . -B "build/$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-      -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" >&2
-    cmake --build "build/$dir" --target quelvar_udf quelvar_udr >&2
+    cmake --preset "$dir" >&2
+    cmake --build --preset "$dir" --target quelvar_udf quelvar_udr >&2
     "$arch-w64-mingw32-strip" -o "$stage/$subdir/quelvar_udf.dll" "build/$dir/src/quelvar_udf.dll"
     "$arch-w64-mingw32-strip" -o "$stage/$subdir/quelvar_udr.dll" "build/$dir/udr/quelvar_udr.dll"
   done

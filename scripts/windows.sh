@@ -24,11 +24,10 @@ fi
 wineserver -p
 tests/windows/wine-run.sh wineboot >/dev/null 2>&1
 
-for target in win64:x86_64 win32:i686; do
-  dir=build/${target%%:*}
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-${target##*:}.cmake" \
-    -DQUELVAR_WINEPREFIX="$prefix" >/dev/null
-  cmake --build "$dir"
-  [ -f "$dir/udr/quelvar_udr.dll" ] || { echo "windows.sh: quelvar_udr.dll was not built (see cmake's notes)" >&2; exit 1; }
-  ctest --test-dir "$dir" --output-on-failure
+# The presets put each build in build/PRESET, its tests in the prefix above.
+for preset in win64 win32; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  [ -f "build/$preset/udr/quelvar_udr.dll" ] || { echo "windows.sh: quelvar_udr.dll was not built (see cmake's notes)" >&2; exit 1; }
+  ctest --preset "$preset"
 done

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "code_pages.hpp"
 #include "czech_text.hpp"
-#include "detect.hpp"
-#include "letters.hpp"
-#include "repair.hpp"
+#include "detect/detect.hpp"
+#include "letters/code_pages.hpp"
+#include "letters/letters.hpp"
+#include "repair/repair.hpp"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "detect.hpp"
+#include "detect/detect.hpp"
 #include "detect_corpus.hpp"
-#include "letters.hpp"
+#include "letters/letters.hpp"
 #include "uchardet_detector.hpp"
 
 namespace {

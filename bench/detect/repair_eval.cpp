@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "detect_corpus.hpp"
-#include "letters.hpp"
-#include "repair.hpp"
+#include "letters/letters.hpp"
+#include "repair/repair.hpp"
 #include "uchardet_detector.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "blob_call.hpp"
+#include "quelvar_udr/blob_call.hpp"
 
 #include <algorithm>
 

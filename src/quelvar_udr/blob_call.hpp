@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "blob_layout.hpp"
-#include "blob_stream.hpp"
+#include "quelvar_udr/blob_layout.hpp"
+#include "quelvar_udr/blob_stream.hpp"
 
 namespace quelvar::udr {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "blob_calls.hpp"
+#include "quelvar_udr/blob_calls.hpp"
 
 #include <memory>
 
-#include "detect.hpp"
+#include "detect/detect.hpp"
 
 namespace quelvar::udr::blob_calls {
 

@@ -4,15 +4,23 @@
 // UDR block of each entry of that list calls the function of its name here.
 #pragma once
 
-#include "blob_call.hpp"
-#include "blob_stream.hpp"
-#include "sql_functions.hpp"
+#include "functions/sql_functions.hpp"
+#include "quelvar_udr/blob_call.hpp"
+#include "quelvar_udr/blob_stream.hpp"
 
 namespace quelvar::udr::blob_calls {
 
 // The seven: the twin's bytes, a segment at a time.
 #define QUELVAR_BLOB_TWIN_CALL(name, code_count) \
   inline void name##_blob(BlobCall& call) { stream_function(sql::name, call.codes(), call, call); }
+// One for each of them:
+//   cs_convert_blob
+//   cs_upper_def_blob
+//   cs_out_upper_def_blob
+//   cs_out_def_blob
+//   cs_upper_blob
+//   cs_out_upper_blob
+//   cs_out_blob
 QUELVAR_FOR_EACH_FUNCTION(QUELVAR_BLOB_TWIN_CALL)
 #undef QUELVAR_BLOB_TWIN_CALL
 

@@ -8,7 +8,7 @@
 // them) throws through the status wrapper; the call's blobs are cancelled on
 // the way out, and the interface's dispatchers hand the error back to the
 // engine through its status.
-#include "blob_calls.hpp"
+#include "quelvar_udr/blob_calls.hpp"
 
 using quelvar::udr::BlobLayout;
 using quelvar::udr::BlobResult;
@@ -28,4 +28,14 @@ using quelvar::udr::Status;
   BlobLayout layout;                                                                              \
   FB_UDR_END_FUNCTION
 
+// The blocks, one for each function of the list:
+//   cs_convert_blob
+//   cs_upper_def_blob
+//   cs_out_upper_def_blob
+//   cs_out_def_blob
+//   cs_upper_blob
+//   cs_out_upper_blob
+//   cs_out_blob
+//   cs_detect_blob
+//   cs_repair_blob
 QUELVAR_FOR_EACH_BLOB_FUNCTION(QUELVAR_UDR_BLOB_FUNCTION)

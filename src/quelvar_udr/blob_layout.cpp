@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "blob_layout.hpp"
+#include "quelvar_udr/blob_layout.hpp"
 
 #include <cstring>
 

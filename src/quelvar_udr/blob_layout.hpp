@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "message_layout.hpp"
+#include "quelvar_udr/message_layout.hpp"
 
 namespace quelvar::udr {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "blob_stream.hpp"
+#include "quelvar_udr/blob_stream.hpp"
 
 #include <array>
 #include <memory>
 
-#include "repair.hpp"
+#include "repair/repair.hpp"
 
 namespace quelvar::udr {
 

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-#include "letter_table.hpp"
-#include "sql_functions.hpp"
+#include "functions/sql_functions.hpp"
+#include "letters/letter_table.hpp"
 
 namespace quelvar::udr {
 

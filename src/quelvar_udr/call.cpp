@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "call.hpp"
+#include "quelvar_udr/call.hpp"
 
 #include <cstddef>
 

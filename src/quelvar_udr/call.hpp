@@ -4,8 +4,8 @@
 // the engine so that the fuzzer runs it too.
 #pragma once
 
-#include "message_layout.hpp"
-#include "sql_functions.hpp"
+#include "functions/sql_functions.hpp"
+#include "quelvar_udr/message_layout.hpp"
 
 namespace quelvar::udr {
 

@@ -3,7 +3,7 @@
 // most plausibly reads as Czech text. NULL gives NULL. quelvar_udr.sql
 // (from sql/quelvar_udr.sql.in) declares it:
 //     cs_detect (s VARCHAR(n) CHARACTER SET NONE) RETURNS INTEGER
-#include "detect_layout.hpp"
+#include "quelvar_udr/detect_layout.hpp"
 
 using quelvar::udr::DetectLayout;
 using quelvar::udr::Status;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "detect_layout.hpp"
+#include "quelvar_udr/detect_layout.hpp"
 
 #include <cstring>
 
-#include "detect.hpp"
-#include "sql_functions.hpp"
+#include "detect/detect.hpp"
+#include "functions/sql_functions.hpp"
 
 namespace quelvar::udr {
 

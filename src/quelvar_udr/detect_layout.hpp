@@ -4,7 +4,7 @@
 // detect.cpp, so that the fuzzer runs it too.
 #pragma once
 
-#include "message_layout.hpp"
+#include "quelvar_udr/message_layout.hpp"
 
 namespace quelvar::udr {
 

@@ -13,9 +13,9 @@
 // status object. What the engine's metadata calls may throw while a
 // declaration is read stops in the interface's dispatchers, which hand it
 // back through the status too.
-#include "call.hpp"
-#include "message_layout.hpp"
-#include "sql_functions.hpp"
+#include "functions/sql_functions.hpp"
+#include "quelvar_udr/call.hpp"
+#include "quelvar_udr/message_layout.hpp"
 
 using quelvar::udr::answer;
 using quelvar::udr::Layout;
@@ -34,8 +34,15 @@ namespace sql = quelvar::sql;
   Layout layout;                                                                                       \
   FB_UDR_END_FUNCTION
 
-// The seven of cmake/QuelvarFunctions.cmake, in its order.
 #define QUELVAR_UDR_FUNCTION_OF_LIST(name, codes) QUELVAR_UDR_FUNCTION(name)
+// The seven of cmake/QuelvarFunctions.cmake, in its order:
+//   cs_convert
+//   cs_upper_def
+//   cs_out_upper_def
+//   cs_out_def
+//   cs_upper
+//   cs_out_upper
+//   cs_out
 QUELVAR_FOR_EACH_FUNCTION(QUELVAR_UDR_FUNCTION_OF_LIST)
 
 // The module's one export, firebird_udr_plugin, registers the seven,

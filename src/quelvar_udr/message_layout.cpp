@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "message_layout.hpp"
+#include "quelvar_udr/message_layout.hpp"
 
 #include <cstring>
 #include <memory>

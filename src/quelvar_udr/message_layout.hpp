@@ -13,8 +13,8 @@
 #define FB_UDR_STATUS_TYPE ::Firebird::ThrowStatusWrapper
 #include <firebird/UdrCppEngine.h>
 
-#include "letter_table.hpp"
-#include "sql_functions.hpp"
+#include "functions/sql_functions.hpp"
+#include "letters/letter_table.hpp"
 
 namespace quelvar::udr {
 

@@ -4,8 +4,8 @@
 // sql/quelvar_udr.sql.in) declares it:
 //     cs_repair (s VARCHAR(n) CHARACTER SET NONE)
 //       RETURNS VARCHAR(n) CHARACTER SET NONE
-#include "message_layout.hpp"
-#include "repair_call.hpp"
+#include "quelvar_udr/message_layout.hpp"
+#include "quelvar_udr/repair_call.hpp"
 
 using quelvar::udr::Layout;
 using quelvar::udr::Status;

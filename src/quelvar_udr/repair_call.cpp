@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "repair_call.hpp"
+#include "quelvar_udr/repair_call.hpp"
 
-#include "repair.hpp"
+#include "repair/repair.hpp"
 
 namespace quelvar::udr {
 

@@ -4,7 +4,7 @@
 // too. Its declaration has the shape of cs_out's (Layout, no codes).
 #pragma once
 
-#include "message_layout.hpp"
+#include "quelvar_udr/message_layout.hpp"
 
 namespace quelvar::udr {
 

@@ -9,38 +9,24 @@
 #include <limits>
 #include <string_view>
 
-#include "quelvar_function_list.hpp"
+#include "functions/quelvar_function_list.hpp"
 
 namespace quelvar::cases {
 
-enum class Function { convert, upper_def, out_upper_def, out_def, upper, out_upper, out };
+// The functions of cmake/QuelvarFunctions.cmake, in its order (the export
+// order): each one's case, SQL name and number of code arguments.
+#define QUELVAR_CASE(short_name, name, codes) short_name,
+enum class Function { QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CASE) };
+#undef QUELVAR_CASE
 
-inline constexpr const char* function_names[] = {
-    "cs_convert", "cs_upper_def", "cs_out_upper_def", "cs_out_def", "cs_upper", "cs_out_upper", "cs_out",
-};
+#define QUELVAR_CASE(short_name, name, codes) #name,
+inline constexpr const char* function_names[] = {QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CASE)};
+#undef QUELVAR_CASE
 
 // How many code arguments each function takes, in export order.
-inline constexpr int code_arity[] = {2, 1, 1, 1, 0, 0, 0};
-
-// The cases name the functions of cmake/QuelvarFunctions.cmake, in its order
-// and with its numbers of codes.
-namespace listed {
-struct Entry {
-  std::string_view name;
-  int codes;
-};
-#define QUELVAR_LISTED_ENTRY(name, codes) Entry{#name, codes},
-inline constexpr Entry entries[] = {QUELVAR_FOR_EACH_FUNCTION(QUELVAR_LISTED_ENTRY)};
-#undef QUELVAR_LISTED_ENTRY
-constexpr bool same_as_cases() {
-  if (std::size(entries) != std::size(function_names)) return false;
-  for (std::size_t i = 0; i < std::size(entries); ++i) {
-    if (entries[i].name != function_names[i] || entries[i].codes != code_arity[i]) return false;
-  }
-  return true;
-}
-static_assert(same_as_cases(), "the cases' functions differ from cmake/QuelvarFunctions.cmake's list");
-}  // namespace listed
+#define QUELVAR_CASE(short_name, name, codes) codes,
+inline constexpr int code_arity[] = {QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CASE)};
+#undef QUELVAR_CASE
 
 struct Call {
   Function function;

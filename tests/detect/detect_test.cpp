@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "detect.hpp"
+#include "detect/detect.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "detect_corpus.hpp"
-#include "letters.hpp"
+#include "letters/letters.hpp"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // cs_repair against iconv wherever a real code page is involved, and on
 // the held-out fortunes in every form a table holds them.
-#include "repair.hpp"
+#include "repair/repair.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "detect.hpp"
+#include "detect/detect.hpp"
 #include "detect_corpus.hpp"
-#include "letters.hpp"
+#include "letters/letters.hpp"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <cstring>
 #include <vector>
 
-#include "blob_stream.hpp"
-#include "detect.hpp"
-#include "repair.hpp"
+#include "detect/detect.hpp"
+#include "quelvar_udr/blob_stream.hpp"
+#include "repair/repair.hpp"
 
 namespace {
 
@@ -27,9 +27,9 @@ using quelvar::Byte;
 namespace sql = quelvar::sql;
 namespace udr = quelvar::udr;
 
-const sql::Function* const functions[] = {&sql::cs_convert, &sql::cs_upper_def, &sql::cs_out_upper_def,
-                                          &sql::cs_out_def, &sql::cs_upper,     &sql::cs_out_upper,
-                                          &sql::cs_out};
+#define QUELVAR_FUNCTION_ADDRESS(name, codes) &sql::name,
+const sql::Function* const functions[] = {QUELVAR_FOR_EACH_FUNCTION(QUELVAR_FUNCTION_ADDRESS)};
+#undef QUELVAR_FUNCTION_ADDRESS
 
 [[noreturn]] void fail(const char* what, std::size_t n) {
   std::fprintf(stderr, "blob stream: %s (value of %zu bytes)\n", what, n);

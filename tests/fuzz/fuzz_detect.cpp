@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "detect.hpp"
-#include "detect_model_shape.hpp"
-#include "repair.hpp"
+#include "detect/detect.hpp"
+#include "detect/detect_model_shape.hpp"
+#include "repair/repair.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "entry_point_cases.hpp"
-#include "entry_points.hpp"
+#include "quelvar_udf/entry_points.hpp"
 #include "reference_model.hpp"
 
 namespace {
@@ -56,30 +56,19 @@ class Reader {
   std::abort();
 }
 
+// Each function's entry point with as many of the two codes as it takes.
+#define QUELVAR_FUZZ_CODES_0
+#define QUELVAR_FUZZ_CODES_1 , code1
+#define QUELVAR_FUZZ_CODES_2 , code1, code2
+#define QUELVAR_CALL_CASE(short_name, name, codes) \
+  case Function::short_name:                       \
+    return name(s QUELVAR_FUZZ_CODES_##codes);
+
 char* call(Function function, const char* s, std::int32_t* code1, std::int32_t* code2) {
-  switch (function) {
-    case Function::convert:
-      return cs_convert(s, code1, code2);
-    case Function::upper_def:
-      return cs_upper_def(s, code1);
-    case Function::out_upper_def:
-      return cs_out_upper_def(s, code1);
-    case Function::out_def:
-      return cs_out_def(s, code1);
-    case Function::upper:
-      return cs_upper(s);
-    case Function::out_upper:
-      return cs_out_upper(s);
-    case Function::out:
-      return cs_out(s);
-  }
+  switch (function) { QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CALL_CASE) }
   return nullptr;
 }
-
-bool stores_back(Function function) {
-  return function == Function::convert || function == Function::upper_def ||
-         function == Function::out_upper_def;
-}
+#undef QUELVAR_CALL_CASE
 
 }  // namespace
 
@@ -111,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A missing code address counts as out of range: the plain row, nothing stored.
   const auto want = model::expected(function, text, code1_at ? code1 : 0, code2_at ? code2 : 0);
-  const std::int32_t want_code1 = stores_back(function) ? want.code1_after : code1;
+  const std::int32_t want_code1 = model::normalises_first_code(function) ? want.code1_after : code1;
   if (code1_at && arg1 != want_code1) fail("first code written wrongly", function, code1, code2);
   if (code2_at && arg2 != code2) fail("target code written", function, code1, code2);
   if (std::memcmp(input, bytes.data(), bytes.size()) != 0) fail("input changed", function, code1, code2);

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "call.hpp"
-#include "detect.hpp"
-#include "detect_layout.hpp"
+#include "detect/detect.hpp"
 #include "engine_message_layout.hpp"
 #include "entry_point_cases.hpp"
+#include "quelvar_udr/call.hpp"
+#include "quelvar_udr/detect_layout.hpp"
+#include "quelvar_udr/repair_call.hpp"
 #include "reference_model.hpp"
-#include "repair.hpp"
-#include "repair_call.hpp"
+#include "repair/repair.hpp"
 
 namespace {
 
@@ -196,15 +196,9 @@ struct Functions {
   Function model;
   const quelvar::sql::Function& function;
 };
-const Functions functions[] = {
-    {Function::convert, quelvar::sql::cs_convert},
-    {Function::upper_def, quelvar::sql::cs_upper_def},
-    {Function::out_upper_def, quelvar::sql::cs_out_upper_def},
-    {Function::out_def, quelvar::sql::cs_out_def},
-    {Function::upper, quelvar::sql::cs_upper},
-    {Function::out_upper, quelvar::sql::cs_out_upper},
-    {Function::out, quelvar::sql::cs_out},
-};
+#define QUELVAR_FUNCTIONS_ENTRY(short_name, name, codes) {Function::short_name, quelvar::sql::name},
+const Functions functions[] = {QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_FUNCTIONS_ENTRY)};
+#undef QUELVAR_FUNCTIONS_ENTRY
 
 [[noreturn]] void fail(const char* what, const char* function) {
   std::fprintf(stderr, "%s: %s\n", what, function);

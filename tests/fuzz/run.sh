@@ -13,9 +13,9 @@ scripts/install-deps.sh build test fuzz udr
 
 out=build/fuzz
 targets=(entry_points detect udr_messages blob_stream)
-cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-  -DQUELVAR_SANITIZE=address,undefined -DQUELVAR_BUILD_FUZZER=ON >/dev/null
-cmake --build "$out" --target "${targets[@]/#/fuzz_}"
+# The preset fuzz builds into $out.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]/#/fuzz_}"
 
 # Each run adds inputs to its own corpus; the committed seeds stay as they are.
 pids=()

@@ -3,16 +3,16 @@
 // length up to a few blocks, at every misalignment, in place and not, and
 // never writing outside the n bytes. The vector loop works in blocks with an
 // overlapping last block, so its faults would sit at block edges and tails.
-#include "byte_map.hpp"
+#include "letters/byte_map.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cp1250_upper.hpp"
-#include "letter_maps.hpp"
-#include "letters.hpp"
+#include "letters/cp1250_upper.hpp"
+#include "letters/letter_maps.hpp"
+#include "letters/letters.hpp"
 
 namespace quelvar {
 namespace {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The committed code pages (src/quelvar_z/code_pages.hpp, written by
+// The committed code pages (src/letters/code_pages.hpp, written by
 // tools/code_pages/generate.sh) are what glibc's iconv says, byte for byte,
 // and the Windows-1250 maps made from them send each character to the byte
 // iconv gives it.
-#include "code_pages.hpp"
+#include "letters/code_pages.hpp"
 
 #include <gtest/gtest.h>
 
 #include "codepage_oracle.hpp"
-#include "windows_1250_maps.hpp"
+#include "letters/windows_1250_maps.hpp"
 
 namespace {
 

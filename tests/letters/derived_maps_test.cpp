@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "letters.hpp"
+#include "letters/letters.hpp"
 #include "reference_model.hpp"
 
 namespace quelvar {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "cp1250_casing_oracle.hpp"
-#include "cp1250_upper.hpp"
-#include "letters.hpp"
+#include "letters/cp1250_upper.hpp"
+#include "letters/letters.hpp"
 
 namespace quelvar {
 namespace {

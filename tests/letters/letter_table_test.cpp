@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The letter table against the code pages its rows are named after, with
 // glibc iconv and Debian's recode as the judges, and the table's invariants.
-#include "letter_table.hpp"
+#include "letters/letter_table.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "codepage_oracle.hpp"
 #include "czech_letters.hpp"
-#include "letters.hpp"
+#include "letters/letters.hpp"
 
 namespace quelvar {
 namespace {

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=build/udr-length
-cmake -S . -B "$dir" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_UDR_TEXT_LENGTH="$1" \
-  -DQUELVAR_BUILD_TESTS=OFF >/dev/null
+# The default preset, in a directory of its own, with that length.
+cmake --preset default -B "$dir" -DQUELVAR_UDR_TEXT_LENGTH="$1" -DQUELVAR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$dir" --target quelvar_udf quelvar_udr
 tests/udr/run.sh "$dir"

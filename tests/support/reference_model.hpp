@@ -8,7 +8,7 @@
 
 #include "cp1250_casing_oracle.hpp"
 #include "entry_point_cases.hpp"
-#include "letter_table.hpp"
+#include "letters/letter_table.hpp"
 
 namespace model {
 
@@ -47,14 +47,20 @@ struct Expected {
   std::int32_t code1_after;
 };
 
+// Whether the function writes the plain code back into its first code
+// argument when that is out of range.
+inline bool normalises_first_code(quelvar::cases::Function function) {
+  using quelvar::cases::Function;
+  return function == Function::convert || function == Function::upper_def ||
+         function == Function::out_upper_def;
+}
+
 // What the function gives for input and codes; code1_after is the first code
 // argument after the call (the target code is never written).
 inline Expected expected(quelvar::cases::Function function, const std::string& input, std::int32_t code1,
                          std::int32_t code2) {
   using quelvar::cases::Function;
-  const bool normalised =
-      function == Function::convert || function == Function::upper_def || function == Function::out_upper_def;
-  if (normalised && (code1 < 1 || code1 > 8)) code1 = 8;
+  if (normalises_first_code(function) && (code1 < 1 || code1 > 8)) code1 = 8;
   std::string out = input;
   for (char& ch : out) {
     const auto c = static_cast<std::uint8_t>(ch);

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "cp1250_upper.hpp"
 #include "entry_point_cases.hpp"
 #include "hex.hpp"
 #include "ib_util_probe.hpp"
+#include "letters/cp1250_upper.hpp"
 
 namespace {
 

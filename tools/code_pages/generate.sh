@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Writes src/quelvar_z/code_pages.hpp: the character of every byte of the
+# Writes src/letters/code_pages.hpp: the character of every byte of the
 # three real code pages cs_repair reads (Windows-1250, CP852, ISO 8859-2),
 # as glibc's iconv defines them. The file is committed, so that every build,
 # native or cross, has the same tables; tests/letters checks each entry
 # against iconv again.
-#   tools/code_pages/generate.sh > src/quelvar_z/code_pages.hpp
+#   tools/code_pages/generate.sh > src/letters/code_pages.hpp
 set -euo pipefail
 export LC_ALL=C
 

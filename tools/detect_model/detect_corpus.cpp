@@ -9,7 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "letter_table.hpp"
+#include "letters/letter_table.hpp"
 
 namespace quelvar::detect {
 

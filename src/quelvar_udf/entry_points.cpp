@@ -4,14 +4,14 @@
 // written straight into that block, so a call holds no working memory of its
 // own and has nothing to release or leak on any path. What each function
 // does is in sql_functions.hpp.
-#include "entry_points.hpp"
+#include "quelvar_udf/entry_points.hpp"
 
 #include <ib_util.h>
 
 #include <climits>
 #include <cstring>
 
-#include "sql_functions.hpp"
+#include "functions/sql_functions.hpp"
 
 namespace {
 
@@ -49,4 +49,12 @@ char* call(const sql::Function& function, const char* s, EncodingCode* first = n
   char* name(const char* s QUELVAR_CODE_PARAMETERS_##codes) noexcept { \
     return call(sql::name, s QUELVAR_CODE_ARGUMENTS_##codes);          \
   }
+// The entry points, one for each function of the list:
+//   cs_convert
+//   cs_upper_def
+//   cs_out_upper_def
+//   cs_out_def
+//   cs_upper
+//   cs_out_upper
+//   cs_out
 QUELVAR_FOR_EACH_FUNCTION(QUELVAR_DEFINE_ENTRY)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "byte_map.hpp"
+#include "letters/byte_map.hpp"
 
 #include <cstring>
 #include <utility>

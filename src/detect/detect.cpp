@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "detect.hpp"
+#include "detect/detect.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "detect_model.hpp"
-#include "utf8.hpp"
-#include "windows_1250_maps.hpp"
+#include "detect/model/detect_model.hpp"
+#include "letters/utf8.hpp"
+#include "letters/windows_1250_maps.hpp"
 
 namespace quelvar {
 

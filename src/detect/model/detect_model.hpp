@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "detect_model_shape.hpp"
+#include "detect/detect_model_shape.hpp"
 
 namespace quelvar::detect::model {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "letters.hpp"
+#include "letters/letters.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 
-#include "byte_map.hpp"
-#include "host_upper.hpp"
+#include "letters/byte_map.hpp"
+#include "letters/host_upper.hpp"
 
 namespace quelvar {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "repair.hpp"
+#include "repair/repair.hpp"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "detect.hpp"
-#include "letters.hpp"
-#include "utf8.hpp"
-#include "windows_1250_maps.hpp"
+#include "detect/detect.hpp"
+#include "letters/letters.hpp"
+#include "letters/utf8.hpp"
+#include "letters/windows_1250_maps.hpp"
 
 namespace quelvar {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "letter_maps.hpp"
+#include "letters/letter_maps.hpp"
 
 namespace quelvar {
 

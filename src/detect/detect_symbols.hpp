@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "letter_table.hpp"
-#include "windows_1250_maps.hpp"
+#include "letters/letter_table.hpp"
+#include "letters/windows_1250_maps.hpp"
 
 namespace quelvar::detect {
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "letter_table.hpp"
-#include "quelvar_function_list.hpp"
+#include "functions/quelvar_function_list.hpp"
+#include "letters/letter_table.hpp"
 
 namespace quelvar::sql {
 

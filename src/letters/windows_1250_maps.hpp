@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "code_pages.hpp"
+#include "letters/code_pages.hpp"
 
 namespace quelvar::repair {
 

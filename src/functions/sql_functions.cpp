@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "sql_functions.hpp"
+#include "functions/sql_functions.hpp"
 
 #include <cstring>
 
-#include "letters.hpp"
+#include "letters/letters.hpp"
 
 namespace quelvar::sql {
 

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "byte_map.hpp"
-#include "letter_table.hpp"
+#include "letters/byte_map.hpp"
+#include "letters/letter_table.hpp"
 
 namespace quelvar {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "letter_table.hpp"
+#include "letters/letter_table.hpp"
 
 namespace quelvar {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "detect.hpp"
-#include "letter_table.hpp"
+#include "detect/detect.hpp"
+#include "letters/letter_table.hpp"
 
 namespace quelvar {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "letter_table.hpp"
+#include "letters/letter_table.hpp"
 
 namespace quelvar::utf8 {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "quelvar_function_list.hpp"
+#include "functions/quelvar_function_list.hpp"
 
 #if defined(_WIN32)
 #define QUELVAR_ENTRY extern "C"

@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "letter_maps.hpp"
+#include "letters/letter_maps.hpp"
 
 namespace quelvar {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "detect_symbols.hpp"
-#include "letter_table.hpp"
+#include "detect/detect_symbols.hpp"
+#include "letters/letter_table.hpp"
 
 namespace quelvar {
 

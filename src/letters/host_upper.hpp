@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "letter_table.hpp"
+#include "letters/letter_table.hpp"
 #if !defined(_WIN32)
-#include "cp1250_upper.hpp"
+#include "letters/cp1250_upper.hpp"
 // Here the host's casing is a fixed map, so callers may fold it into maps of
 // their own; on Windows it is decided at run time by the ANSI code page.
 #define QUELVAR_HOST_UPPER_MAP cp1250_upper_map

@@ -5,7 +5,7 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include "host_upper.hpp"
+#include "letters/host_upper.hpp"
 
 namespace quelvar {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "detect_symbols.hpp"
+#include "detect/detect_symbols.hpp"
 
 namespace quelvar::detect {
 

@@ -2,9 +2,9 @@
 // No ANSI code page here: behave as CharUpperBuffA on a Windows-1250 host.
 // A fixed table, not the C locale, so neither setlocale nor the environment
 // of the server process can change the result.
-#include "byte_map.hpp"
-#include "cp1250_upper.hpp"
-#include "host_upper.hpp"
+#include "letters/byte_map.hpp"
+#include "letters/cp1250_upper.hpp"
+#include "letters/host_upper.hpp"
 
 namespace quelvar {
 
