@@ -12,7 +12,7 @@
 # - the server is killed with SIGKILL (SIGTERM may not stop it then), and no
 #   client waits longer than a bound, so the suite never hangs.
 #
-#   tests/udr/missing_module.sh BUILD_DIR WORK_DIR SET     SET: udf or udr
+#   tests/declarations/missing_module.sh BUILD_DIR WORK_DIR SET     SET: udf or udr
 set -uo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 BUILD_DIR WORK_DIR udf|udr" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)

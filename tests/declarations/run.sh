@@ -41,7 +41,7 @@
 # uses a function fails with the engine's error (missing_module.sh); the
 # README's query finds the declarations that name either module.
 #
-#   tests/udr/run.sh BUILD_DIR
+#   tests/declarations/run.sh BUILD_DIR
 set -uo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
@@ -332,9 +332,9 @@ legacy_check udf_access in_root both udf_access
 # In a server of its own, killed at the end (see the script).
 udr_check missing_module_udr "$here/missing_module.sh" "$build" "$work/missing-udr" udr
 legacy_check missing_module_udf "$here/missing_module.sh" "$build" "$work/missing-udf" udf
-# shellcheck source=tests/udr/script_cases.sh
+# shellcheck source=tests/declarations/script_cases.sh
 source "$here/script_cases.sh" && script_cases
-# shellcheck source=tests/udr/migration_cases.sh
+# shellcheck source=tests/declarations/migration_cases.sh
 if firebird_can udr; then source "$here/migration_cases.sh" && migration_cases; fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -152,7 +152,7 @@ for kind in quelvar_udf quelvar_udr; do
     "isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/$kind.sql' '$database' | grep -q 'declared already; nothing was changed'"
   check "$kind: no password, SQLSTATE 28000" bash -c \
     "env -u ISC_PASSWORD isql-fb -b -q -user SYSDBA -i '$sql/$kind.sql' '$database' 2>&1 | grep -q 'SQLSTATE = 28000'"
-  out=$(isql -i "$repo/tests/package/seven.sql" "$database" 2>&1)
+  out=$(isql -i "$repo/tests/package/all_functions_once.sql" "$database" 2>&1)
   # shellcheck disable=SC2016,SC2001  # the inner shell expands $1; every line indented
   check "$kind: all seven functions answer through the server" \
     bash -c '[ "$(grep -c "^ok " <<<"$1")" -eq 7 ] && ! grep -q FAIL <<<"$1"' _ "$out" ||

@@ -82,9 +82,9 @@ engine_is_the_trees() {
   case $got in "$want"*" TCPv4") ;; *) return 1 ;; esac
 }
 # shellcheck disable=SC2317
-seven_answer() { # DATABASE
+all_functions_answer() { # DATABASE
   local out
-  out=$(isql -i "$here/seven.sql" "$1" 2>&1)
+  out=$(isql -i "$here/all_functions_once.sql" "$1" 2>&1)
   [ "$(grep -c "^ok " <<<"$out")" -eq 7 ] && ! grep -q FAIL <<<"$out" && return 0
   printf '        %s\n' "$out"
   return 1
@@ -100,7 +100,7 @@ check "with UdfAccess as shipped the legacy script fails at its check" bash -c \
     grep -q 'module name or entrypoint could not be found' '$work/none-udf.log'"
 new_database "$(remote none-udr)"
 check "with UdfAccess as shipped the UDR set is declared" isql -i "$sql/quelvar_udr.sql" "$(remote none-udr)"
-check "with UdfAccess as shipped the UDR set answers" seven_answer "$(remote none-udr)"
+check "with UdfAccess as shipped the UDR set answers" all_functions_answer "$(remote none-udr)"
 firebird_server_stop
 
 # The README's line for the legacy module.
@@ -110,7 +110,7 @@ echo "Server $fb on 127.0.0.1:$port, installed by cmake --install, functions fro
 for kind in quelvar_udf quelvar_udr; do
   new_database "$(remote "$kind")"
   check "$kind.sql declares the functions" isql -i "$sql/$kind.sql" "$(remote "$kind")"
-  check "$kind: all seven functions answer through the server" seven_answer "$(remote "$kind")"
+  check "$kind: all seven functions answer through the server" all_functions_answer "$(remote "$kind")"
 done
 echo "  the server has loaded: $(grep -o '/[^ ]*libib_util[^ ]*' "/proc/$server_pid/maps" | sort -u | tr '\n' ' ')"
 exit $failed

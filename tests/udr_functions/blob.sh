@@ -19,13 +19,13 @@
 # - the README's memo search and repair, as written (blob_readme.sql);
 # - the drop script removes them with the rest.
 #
-#   tests/udr/blob.sh BUILD_DIR DECLARATION_SCRIPT
+#   tests/udr_functions/blob.sh BUILD_DIR DECLARATION_SCRIPT
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$root/tests/declaration_suite_args.sh" "$@"
 work=$build/udr-blob
-client=$build/tests/udr/quelvar_blob_client
+client=$build/tests/udr_functions/quelvar_blob_client
 source "$root/scripts/firebird-env.sh"
 
 check_log_lines=60

@@ -5,13 +5,13 @@
 #   itself transliterated into WIN1250, DOS852 and ISO8859_2;
 # - a value longer than declared fails at the call, and the attachment goes
 #   on (detect_refused.expected; the declarations it cannot serve are
-#   refused in tests/udr/run.sh);
+#   refused in tests/declarations/run.sh);
 # - cs_repair against iconv and the engine's own transliteration
 #   (repair_cases.sh);
 # - the repair walk-through of the README, run as written on a table
 #   of mixed rows (detect_walkthrough.sh).
 #
-#   tests/udr/detect.sh BUILD_DIR DECLARATION_SCRIPT
+#   tests/udr_functions/detect.sh BUILD_DIR DECLARATION_SCRIPT
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

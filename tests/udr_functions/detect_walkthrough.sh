@@ -3,7 +3,7 @@
 # Runs the repair walk-through of the README as written, on a table of
 # Czech names stored in all six codes, as UTF-8 bytes and in ISO 8859-2
 # itself (by the engine's own transliteration), in embedded Firebird (the private root
-# must be set up, see tests/udr/detect.sh):
+# must be set up, see tests/udr_functions/detect.sh):
 # - the backup command of step 1 makes a backup that restores to the mixed
 #   table;
 # - the SQL of steps 2 to 6, in one isql session opened by the command of
@@ -12,7 +12,7 @@
 #   second repair would change nothing;
 # - the SQL of "Undoing the repair" brings the stored bytes back.
 #
-#   tests/udr/detect_walkthrough.sh WORK_DIR DECLARATION_SCRIPT
+#   tests/udr_functions/detect_walkthrough.sh WORK_DIR DECLARATION_SCRIPT
 set -uo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 WORK_DIR DECLARATION_SCRIPT" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
