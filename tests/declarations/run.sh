@@ -52,8 +52,7 @@ udr_modules=$build/udr
 work=$build/udr-migration
 # The length the UDR scripts were built with.
 udr_length=$(sed -n "s/^'\\?CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\\1/p" "$build/sql/quelvar_udr.sql")
-source "$root/scripts/firebird-env.sh"
-
+source "$root/tests/support/isql.sh"
 source "$root/tests/support/checks.sh"
 # A check runs where the engine's row has what it needs: no legacy UDF call
 # on 6.0 (any one crashes that engine), no UDR on 2.5.
@@ -71,16 +70,9 @@ engine_check() {
   new_database "$work/engine.fdb" && firebird_engine_check "$work/engine.fdb" embedded
 }
 
-isql() { isql-fb -q -ch NONE "$@"; }
+isql_options=(-ch NONE)
 in_root() { # ROOT COMMAND...: runs COMMAND with that private Firebird root
   (firebird_env_use "$work/$1" && "${@:2}")
-}
-new_database() { # PATH SCRIPT...
-  local path=$1 script
-  shift
-  rm -f "$path"
-  echo "CREATE DATABASE '$path' DEFAULT CHARACTER SET NONE;" | isql -b || return 1
-  for script in "$@"; do isql -b -i "$script" "$path" || return 1; done
 }
 snapshot() { isql -i "$here/snapshot.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
 same_snapshot() { diff -u "$here/dependents.expected" <(snapshot "$1"); }
@@ -126,11 +118,10 @@ migration_refused() {
   diff -u <(functions "$work/legacy.fdb") <(functions "$work/refused.fdb") && same_snapshot "$work/refused.fdb"
 }
 
-tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
 refused_declarations() {
   new_database "$work/refused-shapes.fdb" "$build/sql/quelvar_udr.sql" &&
-    diff -u "$(firebird_expected_file "$here/refused_shapes")" <(isql -i "$here/refused_shapes.sql" "$work/refused-shapes.fdb" 2>&1 | tidy) &&
-    diff -u "$(firebird_expected_file "$here/refused")" <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 | tidy)
+    against_expected "$here/refused_shapes" < <(isql -i "$here/refused_shapes.sql" "$work/refused-shapes.fdb" 2>&1 | tidy) &&
+    against_expected "$here/refused" < <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 | tidy)
 }
 
 guarded() { isql -i "$here/guarded_snapshot.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
@@ -204,8 +195,7 @@ guarded_restore() {
 udf_access() {
   [ -z "$(find "$modules" -name 'libquelvar_udr.*')" ] || { echo "a UDR module in $modules"; return 1; }
   new_database "$work/udf-access.fdb" "$build/sql/quelvar_udf.sql" &&
-    diff -u "$here/udf_access.expected" <(isql -i "$here/udf_access.sql" "$work/udf-access.fdb" 2>&1 |
-      grep -v '^After line' | sed 's/ *$//' | grep -v '^$')
+    diff -u "$here/udf_access.expected" <(isql -i "$here/udf_access.sql" "$work/udf-access.fdb" 2>&1 | tidy)
 }
 
 drop_script() {
@@ -239,8 +229,8 @@ drop_refused() { # DIALECT SET
   drop_database "$db" "$1" "$2" "$here/drop_dependents.sql" && functions "$db" >"$db.before" || return 1
   ! run_drop "$db" "$1" "$build/sql/$script" >"$db.out" 2>&1 || { cat "$db.out"; return 1; }
   cat "$db.out"
-  diff -u "$(firebird_expected_file "$here/drop_refused")" \
-    <(sed -n "s/^-$script: nothing was dropped: drop or change first what still uses the functions: //p" "$db.out" |
+  against_expected "$here/drop_refused" \
+    < <(sed -n "s/^-$script: nothing was dropped: drop or change first what still uses the functions: //p" "$db.out" |
       sed -e 's/; /\n/g' -e 's/ in schema PUBLIC / /g') &&
     diff -u "$db.before" <(functions "$db") && no_drop_exception "$db"
 }

@@ -26,18 +26,11 @@ root=$(cd "$here/../.." && pwd)
 source "$root/tests/declaration_suite_args.sh" "$@"
 work=$build/udr-blob
 client=$build/tests/udr_functions/quelvar_blob_client
-source "$root/scripts/firebird-env.sh"
+source "$root/tests/support/isql.sh"
 
 check_log_lines=60
 source "$root/tests/support/checks.sh"
 
-isql() { timeout 600 isql-fb -q "$@"; }
-new_database() { # PATH
-  rm -f "$1"
-  echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql -b -ch NONE &&
-    isql -b -ch NONE -i "$declaration" "$1" >/dev/null
-}
-tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
 # The engine's own error for an index key, as 3.0 words it: later engines
 # name the index and its schema first.
 as_30_words() {
@@ -47,12 +40,12 @@ as_30_words() {
 same_as() { # EXPECTED_BASE SQL_FILE [FILTER]
   local name
   name=$(basename "$2" .sql)
-  new_database "$work/$name.fdb" &&
-    diff -u "$(firebird_expected_file "$1")" <(isql -ch UTF8 -i "$2" "$work/$name.fdb" 2>&1 | tidy | "${3:-cat}")
+  new_database "$work/$name.fdb" "$declaration" >/dev/null &&
+    against_expected "$1" < <(isql -ch UTF8 -i "$2" "$work/$name.fdb" 2>&1 | tidy | "${3:-cat}")
 }
 
 client() { # MODE
-  new_database "$work/client_$1.fdb" &&
+  new_database "$work/client_$1.fdb" "$declaration" >/dev/null &&
     echo "CREATE TABLE quelvar_memo (id INTEGER PRIMARY KEY, b BLOB SUB_TYPE TEXT CHARACTER SET NONE); COMMIT;" |
     isql -b "$work/client_$1.fdb" &&
     timeout 600 "$client" "$work/client_$1.fdb" "$1"
@@ -82,7 +75,7 @@ readme() {
   for statement in "$readme_search" "$readme_count" "$readme_repair"; do
     input_has -F -x "    $statement" <"$root/README.md" || { echo "not in the README: $statement"; return 1; }
   done
-  new_database "$work/readme.fdb" && isql -b -ch UTF8 -i "$here/blob_readme.sql" "$work/readme.fdb" || return 1
+  new_database "$work/readme.fdb" "$declaration" >/dev/null && isql -b -ch UTF8 -i "$here/blob_readme.sql" "$work/readme.fdb" || return 1
   diff -u - <(isql -ch UTF8 "$work/readme.fdb" 2>&1 <<SQL | tidy
 SET HEADING OFF;
 $readme_search
@@ -120,7 +113,7 @@ EXPECTED
 # quelvar_udr_drop.sql takes the _blob functions with the others.
 dropped() {
   local drop=${declaration%.sql}_drop.sql
-  new_database "$work/drop.fdb" && isql -b -i "$drop" "$work/drop.fdb" &&
+  new_database "$work/drop.fdb" "$declaration" >/dev/null && isql -b -i "$drop" "$work/drop.fdb" &&
     diff -u <(echo 0) <(echo "SET HEADING OFF; SELECT COUNT(*) FROM rdb\$functions WHERE rdb\$function_name STARTING WITH 'CS_';" |
       isql "$work/drop.fdb" | tidy | tr -d ' ')
 }

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The UDR module must export the engine's one entry point and nothing else,
-# and need no Firebird library: it reaches the engine only through the
-# interfaces the entry point is handed.
+# The UDR module must export what its version script lists (the engine's
+# one entry point) and nothing else, and need no Firebird library: it
+# reaches the engine only through the interfaces the entry point is handed.
+#   check_exports.sh MODULE VERSION_SCRIPT
 set -euo pipefail
 module=$1
+# shellcheck source=tests/support/exports.sh
+source "$(dirname "$0")/../support/exports.sh"
+expected=$(exported_names "$2" | sort | xargs)
 exported=$(nm -D --defined-only "$module" | awk '{print $NF}' | sort | xargs)
 status=0
-[ "$exported" = firebird_udr_plugin ] || { echo "exports: '$exported', wanted: 'firebird_udr_plugin'"; status=1; }
-nm -D --defined-only "$module" | grep -Eq '^[0-9a-f]+ T firebird_udr_plugin$' ||
-  { echo "firebird_udr_plugin is not a function"; status=1; }
+[ "$exported" = "$expected" ] || { echo "exports: '$exported', wanted: '$expected'"; status=1; }
+for name in $expected; do
+  nm -D --defined-only "$module" | grep -Eq "^[0-9a-f]+ T $name\$" || { echo "$name is not a function"; status=1; }
+done
 if readelf -d "$module" | grep -E 'NEEDED.*\[lib(fbclient|ib_util|Engine)'; then
   echo "needs a Firebird library"; status=1
 fi

@@ -17,30 +17,23 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$root/tests/declaration_suite_args.sh" "$@"
 work=$build/udr-detect
-source "$root/scripts/firebird-env.sh"
+source "$root/tests/support/isql.sh"
 
 check_log_lines=60
 source "$root/tests/support/checks.sh"
 
-isql() { isql-fb -q "$@"; }
-new_database() { # PATH
-  rm -f "$1"
-  echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql -b -ch NONE &&
-    isql -b -ch NONE -i "$declaration" "$1"
-}
-tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
 
 cases() {
-  new_database "$work/cases.fdb" &&
+  new_database "$work/cases.fdb" "$declaration" &&
     diff -u "$here/detect_cases.expected" <(isql -b -ch UTF8 -i "$here/detect_cases.sql" "$work/cases.fdb" 2>&1 | tidy)
 }
 
 refused() {
-  new_database "$work/refused.fdb" &&
-    diff -u "$(firebird_expected_file "$here/detect_refused")" <(isql -ch NONE -i "$here/detect_refused.sql" "$work/refused.fdb" 2>&1 | tidy)
+  new_database "$work/refused.fdb" "$declaration" &&
+    against_expected "$here/detect_refused" < <(isql -ch NONE -i "$here/detect_refused.sql" "$work/refused.fdb" 2>&1 | tidy)
 }
 
-repair() { new_database "$work/repair.fdb" && "$here/repair_cases.sh" "$work/repair.fdb"; }
+repair() { new_database "$work/repair.fdb" "$declaration" && "$here/repair_cases.sh" "$work/repair.fdb"; }
 
 walkthrough() { "$here/detect_walkthrough.sh" "$work/walkthrough" "$declaration"; }
 
