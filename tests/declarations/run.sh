@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The UDR module in embedded Firebird, beyond the shared SQL suite:
+# The UDR module in embedded Firebird, beyond the shared SQL suite. One SQL
+# case, a ctest test of its own (tests/support/sql_case.sh):
 # - declarations of a shape the module cannot serve are refused through the
 #   engine's status as they are created (CREATE, ALTER, CREATE OR ALTER,
 #   RECREATE; at COMMIT where AUTODDL is off), nothing of them is declared,
-#   and the attachment goes on (refused_shapes.expected, refused.expected);
-# and the move from the legacy declarations to the UDR ones, on a database
+#   and the attachment goes on (refused_shapes.sql, then refused.sql).
+# This suite: the move from the legacy declarations to the UDR ones, on a database
 # whose computed column, expression index, view, procedure, PSQL function and
 # trigger use the seven functions (dependents.sql):
 # - before and after, the dependent objects give the bytes in
@@ -116,12 +117,6 @@ migration_refused() {
   cp "$work/legacy.fdb" "$work/refused.fdb"
   ! migrate "$work/refused.fdb" || return 1
   diff -u <(functions "$work/legacy.fdb") <(functions "$work/refused.fdb") && same_snapshot "$work/refused.fdb"
-}
-
-refused_declarations() {
-  new_database "$work/refused-shapes.fdb" "$build/sql/quelvar_udr.sql" &&
-    against_expected "$here/refused_shapes" < <(isql -i "$here/refused_shapes.sql" "$work/refused-shapes.fdb" 2>&1 | tidy) &&
-    against_expected "$here/refused" < <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 | tidy)
 }
 
 guarded() { isql -i "$here/guarded_snapshot.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
@@ -294,7 +289,6 @@ setup() {
 }
 check setup setup
 check engine in_root udr-only engine_check
-udr_check refused_declarations in_root udr-only refused_declarations
 migration_check legacy_database in_root both legacy_database "$work/legacy.fdb"
 migration_check migration_refused in_root legacy-only migration_refused
 [ ! -f "$work/legacy.fdb" ] || cp "$work/legacy.fdb" "$work/migrated.fdb"

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The functions over memo columns (the _blob functions) in embedded
-# Firebird, declared by a declaration script:
+# Firebird, declared by a declaration script. The SQL cases, each a ctest
+# test of its own (tests/support/sql_case.sh):
 # - equal to their VARCHAR twins on values up to 2000 bytes, every byte
 #   value, every code, 0x00 inside; NULL, empty; WIN1250, DOS852, ISO8859_2
 #   columns and a UTF8 one cast; cs_detect_blob's prefix; an UPDATE over a
 #   whole table against the engine's own transliteration; cs_repair_blob
 #   beside cs_repair on Czech text in every form it repairs, and on memos
 #   past the 64 KiB it decides by (blob_cases.sql);
-# - a WIN1250 memo's bytes as stored, under every connection character set;
+# - declarations of other shapes refused at CREATE (blob_refused.sql);
+# - what the engine allows in expression indexes (blob_indexes.sql, its
+#   errors in 3.0's words by blob_indexes.sed).
+# This suite:
+# - a WIN1250 memo's bytes as stored, under every connection character set,
+#   in the database the case blob_cases left;
 # - segmented blobs of segments of 1 byte to 65535 bytes and stream blobs,
 #   of sizes around the module's buffer and the engine's largest segment
 #   and of 3 MiB, against the reference model, cs_repair_blob's UTF-8 and
 #   CP852 memos against iconv; a statement cancelled while
 #   a 16 MiB memo is read (quelvar_blob_client);
-# - declarations of other shapes refused at CREATE (blob_refused.sql);
-# - what the engine allows in expression indexes (blob_indexes.sql);
 # - the README's memo search and repair, as written (blob_readme.sql);
 # - the drop script removes them with the rest.
 #
@@ -31,18 +35,8 @@ source "$root/tests/support/isql.sh"
 check_log_lines=60
 source "$root/tests/support/checks.sh"
 
-# The engine's own error for an index key, as 3.0 words it: later engines
-# name the index and its schema first.
-as_30_words() {
-  grep -v -e '^-\?Expression evaluation error' -e '^-\?unsuccessful metadata update' -e '^-CREATE INDEX' |
-    sed 's/"PUBLIC"\.//g; s/^-//; s/"\([A-Z_]*\)"/\1/g'
-}
-same_as() { # EXPECTED_BASE SQL_FILE [FILTER]
-  local name
-  name=$(basename "$2" .sql)
-  new_database "$work/$name.fdb" "$declaration" >/dev/null &&
-    against_expected "$1" < <(isql -ch UTF8 -i "$2" "$work/$name.fdb" 2>&1 | tidy | "${3:-cat}")
-}
+# The database of the case blob_cases (tests/support/sql_case.sh).
+cases_database=$build/sql-cases/blob_cases/blob_cases.fdb
 
 client() { # MODE
   new_database "$work/client_$1.fdb" "$declaration" >/dev/null &&
@@ -56,8 +50,9 @@ client() { # MODE
 # it into the connection's (UTF-8 bytes on a UTF8 connection).
 connections() {
   local charset out
+  [ -f "$cases_database" ] || { echo "no $cases_database: run the case blob_cases first"; return 1; }
   for charset in NONE WIN1250 ISO8859_2 DOS852 UTF8; do
-    out=$(isql -ch "$charset" "$work/blob_cases.fdb" <<<"SET HEADING OFF;
+    out=$(isql -ch "$charset" "$cases_database" <<<"SET HEADING OFF;
       SELECT cs_detect_blob(w), OCTET_LENGTH(cs_out_blob(w)), OCTET_LENGTH(w) FROM quelvar_czech;" | tidy | xargs)
     [ "$out" = "4 58 58" ] || { echo "$charset: $out"; return 1; }
   done
@@ -121,13 +116,10 @@ dropped() {
 echo "The functions over memo columns in SQL, declared by $declaration"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
-check cases same_as "$here/blob_cases" "$here/blob_cases.sql"
-check engine firebird_engine_check "$work/blob_cases.fdb" embedded
 check connections connections
 check segments client segments
+check engine firebird_engine_check "$work/client_segments.fdb" embedded
 check cancel client cancel
-check refused same_as "$here/blob_refused" "$here/blob_refused.sql"
-check indexes same_as "$here/blob_indexes" "$here/blob_indexes.sql" as_30_words
 check readme readme
 check dropped dropped
 echo "$passed passed, $failed failed"

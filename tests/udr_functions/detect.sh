@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# cs_detect in embedded Firebird, declared by a declaration script:
+# cs_detect in embedded Firebird, declared by a declaration script. The SQL
+# cases, each a ctest test of its own (tests/support/sql_case.sh):
 # - its answers in SQL (detect_cases.expected), also on columns the engine
 #   itself transliterated into WIN1250, DOS852 and ISO8859_2;
 # - a value longer than declared fails at the call, and the attachment goes
 #   on (detect_refused.expected; the declarations it cannot serve are
-#   refused in tests/declarations/run.sh);
+#   refused in tests/declarations/refused_shapes.sql).
+# This suite:
 # - cs_repair against iconv and the engine's own transliteration
 #   (repair_cases.sh);
 # - the repair walk-through of the README, run as written on a table
@@ -23,16 +25,6 @@ check_log_lines=60
 source "$root/tests/support/checks.sh"
 
 
-cases() {
-  new_database "$work/cases.fdb" "$declaration" &&
-    diff -u "$here/detect_cases.expected" <(isql -b -ch UTF8 -i "$here/detect_cases.sql" "$work/cases.fdb" 2>&1 | tidy)
-}
-
-refused() {
-  new_database "$work/refused.fdb" "$declaration" &&
-    against_expected "$here/detect_refused" < <(isql -ch NONE -i "$here/detect_refused.sql" "$work/refused.fdb" 2>&1 | tidy)
-}
-
 repair() { new_database "$work/repair.fdb" "$declaration" && "$here/repair_cases.sh" "$work/repair.fdb"; }
 
 walkthrough() { "$here/detect_walkthrough.sh" "$work/walkthrough" "$declaration"; }
@@ -40,10 +32,8 @@ walkthrough() { "$here/detect_walkthrough.sh" "$work/walkthrough" "$declaration"
 echo "cs_detect and cs_repair in SQL, declared by $declaration"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
-check cases cases
-check engine firebird_engine_check "$work/cases.fdb" embedded
-check refused refused
 check repair repair
+check engine firebird_engine_check "$work/repair.fdb" embedded
 check walkthrough walkthrough
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
