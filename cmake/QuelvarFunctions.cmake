@@ -2,7 +2,7 @@
 # The functions of both modules, named once: NAME:CODES, CODES the number of
 # code arguments after the text. The seven are in the legacy module's export
 # order, which is also its DLL's ordinal order (1 to 7) and must never
-# change: tests/unit/exports holds the fixed export lists the generated ones
+# change: tests/module holds the fixed export lists the generated ones
 # are compared with. The UDR module has cs_detect and cs_repair besides,
 # NAME:CODES or NAME:CODES:RESULT where the result is not the text.
 set(QUELVAR_FUNCTIONS cs_convert:2 cs_upper_def:1 cs_out_upper_def:1 cs_out_def:1 cs_upper:0 cs_out_upper:0 cs_out:0)

@@ -18,17 +18,13 @@ cmake -S . -B "$demo" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_BUI
 cmake --build "$demo" --target quelvar_udf quelvar_udr >/dev/null
 [ -f "$demo/udr/libquelvar_udr.so" ] || { echo "demo.sh: the UDR module was not built" >&2; exit 1; }
 
-source scripts/firebird-env.sh
+# The SQL suites' harness: a new database, and nothing of the tests'.
+source tests/support/isql.sh
 # A private root: the UDR engine looks in the build's udr/ first, and legacy
 # UDFs may load from its src/ only.
 firebird_env_setup "$demo/firebird" "$demo/src" "$demo/udr"
-new_database() { # PATH
-  rm -f "$1"
-  echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b
-}
 database=$(pwd)/$demo/demo.fdb
-new_database "$database"
-isql-fb -q -b -i "$demo/sql/quelvar_udr.sql" "$database" >/dev/null
+new_database "$database" "$demo/sql/quelvar_udr.sql" >/dev/null
 # isql's output with its padding and blank lines gone, a blank line before
 # each line that starts with PATTERN.
 show() { sed -e 's/ *$//' -e '/^$/d' -e "s/^$1/\n&/"; }
@@ -60,8 +56,7 @@ EOF_NOTES
 # The legacy module gives the same bytes; what differs is that the server
 # must be allowed to load UDFs at all.
 legacy=$(pwd)/$demo/legacy.fdb
-new_database "$legacy"
-isql-fb -q -b -i "$demo/sql/quelvar_udf.sql" "$legacy" >/dev/null
+new_database "$legacy" "$demo/sql/quelvar_udf.sql" >/dev/null
 check_call="SELECT CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9) CHARACTER SET WIN1250) FROM rdb\$database;"
 first_value() { sed -n 's/^ *\([^ =].*[^ ]\) *$/\1/p' | grep -v '^CAST$' | head -n 1; }
 echo

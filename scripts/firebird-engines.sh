@@ -8,12 +8,6 @@
 #   engine_can VERSION FEATURE   true where the row lists FEATURE
 #   engine_label VERSION         firebird25, firebird4, ...
 #   engine_version_from FROM     the version that comes from FROM (debian12, debian13)
-#   engine_expected_file BASE VERSION
-#                                BASE.fbW.expected for the row's wording W or
-#                                the nearest lower version with such a file;
-#                                BASE.expected is this machine's engine's
-#                                (debian12), and stands for every version
-#                                from it up to the next file
 #
 # Each fails, saying so, for a version the table does not know.
 
@@ -58,17 +52,4 @@ engine_label() { # VERSION
   engine_row "$1" >/dev/null || return 1
   label=${1%.0}
   echo "firebird${label//./}"
-}
-
-engine_expected_file() { # BASE VERSION
-  local wording native version
-  wording=$(engine_field "$2" wording) && native=$(engine_version_from debian12) || return 1
-  # The table's versions from the highest down; the first at or below the
-  # wording with a file of its own, or the native one's.
-  for version in $(engine_versions | sort -t. -k1,1nr -k2,2nr); do
-    [ "$(printf '%s\n' "$version" "$wording" | sort -t. -k1,1n -k2,2n | tail -n 1)" = "$wording" ] || continue
-    [ "$version" != "$native" ] || break
-    [ ! -f "$1.fb$version.expected" ] || { echo "$1.fb$version.expected"; return 0; }
-  done
-  echo "$1.expected"
 }

@@ -38,8 +38,6 @@
 #   firebird_can FEATURE
 #       True where the engine's row in cmake/QuelvarEngines.cmake lists
 #       FEATURE (legacy_udfs, udr, partial_indexes, ...).
-#   firebird_expected_file BASE
-#       The expected output of a check in this engine's wording.
 #
 # Needs the Debian packages firebird3.0-server-core and firebird3.0-utils
 # (or the 4.0 ones); the server and security.sql are in firebirdX.Y-server.
@@ -350,12 +348,4 @@ firebird_can() { # FEATURE
   local version
   version=$(firebird_version) || return 1
   engine_can "$version" "$1"
-}
-
-# The expected output of a check on this engine: BASE.expected, or the
-# variant in its wording (scripts/firebird-engines.sh).
-firebird_expected_file() { # BASE
-  local version
-  version=$(firebird_version) || return 1
-  engine_expected_file "$1" "$version"
 }

@@ -3,14 +3,20 @@
 # shellcheck disable=SC2317  # the checks below are called through check()
 # Checks the Windows zip (scripts/package.sh windows): exactly the files it
 # should hold, 64-bit DLLs in x64/ and 32-bit ones in x86/: the legacy
-# module exporting the seven functions and importing ib_util_malloc from
-# ib_util.dll, the UDR module exporting firebird_udr_plugin alone and
-# importing from Windows' own DLLs only; an INSTALL.txt that puts the UDR
-# module first and needs no other document.
+# module exporting the seven functions of its frozen export list and
+# importing ib_util_malloc from ib_util.dll, the UDR module exporting what
+# its .def lists (firebird_udr_plugin) alone and importing from Windows' own
+# DLLs only; an INSTALL.txt that puts the UDR module first and needs no
+# other document.
 #
 #   tests/package/check_zip.sh ZIP
 set -uo pipefail
 zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tests/support/exports.sh
+source "$repo/tests/support/exports.sh"
+udf_exports=$repo/tests/module/quelvar_udf.def.expected
+udr_exports=$(find "$repo/src" -name quelvar_udr.def | head -n 1)
 name=$(basename "$zip" .zip)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,22 +40,17 @@ check "the zip holds the DLLs, the SQL scripts and INSTALL.txt, nothing else" \
 dll_is() { # DLL OBJDUMP FORMAT
   "$2" -f "$1" | grep -q "file format $3"
 }
-exports_seven() { # DLL OBJDUMP
-  local names
-  names=$("$2" -p "$1" | awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^[ \t]*\[/ { print $NF } on && /^$/ { exit }' | sort | tr '\n' ' ')
-  [ "$names" = "cs_convert cs_out cs_out_def cs_out_upper cs_out_upper_def cs_upper cs_upper_def " ] ||
-    { echo "        exports: $names"; return 1; }
-}
 imports_ib_util() { # DLL OBJDUMP
   "$2" -p "$1" | awk '/DLL Name:/ { dll = $3 } /ib_util_malloc/ { print dll }' | grep -qx ib_util.dll
 }
 export_names() { # DLL OBJDUMP
   "$2" -p "$1" | awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^[ \t]*\[/ { print $NF } on && /^$/ { exit }'
 }
-exports_udr_entry_point() { # DLL OBJDUMP
-  local names
-  names=$(export_names "$1" "$2" | tr '\n' ' ')
-  [ "$names" = "firebird_udr_plugin " ] || { echo "        exports: $names"; return 1; }
+exports_as_listed() { # DLL OBJDUMP LIST
+  local names expected
+  names=$(export_names "$1" "$2" | sort | xargs)
+  expected=$(exported_names "$3" | sort | xargs) || return 1
+  [ "$names" = "$expected" ] || { echo "        exports: $names"; echo "        wanted:  $expected"; return 1; }
 }
 imports_windows_only() { # DLL OBJDUMP
   local dlls
@@ -60,11 +61,11 @@ for entry in x64:x86_64:pei-x86-64 x86:i686:pei-i386; do
   IFS=: read -r dir arch format <<<"$entry"
   dll=$work/$name/$dir/quelvar_udf.dll objdump=$arch-w64-mingw32-objdump
   check "$dir/quelvar_udf.dll is $format" dll_is "$dll" "$objdump" "$format"
-  check "$dir/quelvar_udf.dll exports the seven functions" exports_seven "$dll" "$objdump"
+  check "$dir/quelvar_udf.dll exports the seven functions" exports_as_listed "$dll" "$objdump" "$udf_exports"
   check "$dir/quelvar_udf.dll imports ib_util_malloc from ib_util.dll" imports_ib_util "$dll" "$objdump"
   dll=$work/$name/$dir/quelvar_udr.dll
   check "$dir/quelvar_udr.dll is $format" dll_is "$dll" "$objdump" "$format"
-  check "$dir/quelvar_udr.dll exports firebird_udr_plugin alone" exports_udr_entry_point "$dll" "$objdump"
+  check "$dir/quelvar_udr.dll exports firebird_udr_plugin alone" exports_as_listed "$dll" "$objdump" "$udr_exports"
   check "$dir/quelvar_udr.dll imports from kernel32, msvcrt and user32 only" imports_windows_only "$dll" "$objdump"
 done
 udr_first() { # INSTALL.txt names quelvar_udr.dll before quelvar_udf.dll, and plugins\udr

@@ -82,8 +82,10 @@ start_server() {
   firebird_server_launch /tmp/server.log setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird ||
     { cat /tmp/server.log; die "the server did not start"; }
 }
-isql() { isql-fb -b -q -user SYSDBA -password "$password" "$@"; }
-new_database() { echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql || die "creating $1"; }
+# shellcheck source=tests/support/isql.sh
+source "$repo/tests/support/isql.sh"
+isql_connect=(-user SYSDBA -password "$password")
+isql_options=(-b)
 engine_version() { # DATABASE
   echo "SET HEADING OFF; SELECT rdb\$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb\$database;" | isql "$1" | tr -d ' \n'
 }
@@ -94,7 +96,7 @@ engine_version() { # DATABASE
 # anything is committed; the UDR needs nothing.
 start_server
 database=127.0.0.1/$port:$data/udf_access_none.fdb
-new_database "$database"
+new_database "$database" || die "creating $database"
 check "with UdfAccess = None the legacy script fails at its check" bash -c \
   "! isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/quelvar_udf.sql' '$database' >/tmp/udf_access_none.log 2>&1 &&
     grep -q 'module name or entrypoint could not be found' /tmp/udf_access_none.log"
@@ -139,7 +141,7 @@ check "the README's steps on a fresh server: CREATE DATABASE, then quelvar_udr.s
 export ISC_USER=SYSDBA ISC_PASSWORD=$password
 for kind in quelvar_udf quelvar_udr; do
   database=127.0.0.1/$port:$data/$kind.fdb
-  new_database "$database"
+  new_database "$database" || die "creating $database"
   served_by=$(engine_version "$database")
   check "$kind: the server is Firebird $version ($served_by)" [ "${served_by%.*}" = "$version" ]
   check "$kind.sql declares the functions" isql -i "$sql/$kind.sql" "$database"
@@ -152,7 +154,7 @@ for kind in quelvar_udf quelvar_udr; do
     "isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/$kind.sql' '$database' | grep -q 'declared already; nothing was changed'"
   check "$kind: no password, SQLSTATE 28000" bash -c \
     "env -u ISC_PASSWORD isql-fb -b -q -user SYSDBA -i '$sql/$kind.sql' '$database' 2>&1 | grep -q 'SQLSTATE = 28000'"
-  out=$(isql -i "$repo/tests/package/seven.sql" "$database" 2>&1)
+  out=$(isql -i "$repo/tests/package/all_functions_once.sql" "$database" 2>&1)
   # shellcheck disable=SC2016,SC2001  # the inner shell expands $1; every line indented
   check "$kind: all seven functions answer through the server" \
     bash -c '[ "$(grep -c "^ok " <<<"$1")" -eq 7 ] && ! grep -q FAIL <<<"$1"' _ "$out" ||

@@ -68,8 +68,11 @@ trap firebird_server_stop EXIT
 start_server() {
   firebird_server_launch "$work/server.log" "$fb/bin/firebird" || { cat "$work/server.log"; die "the server did not start"; }
 }
-isql() { "$fb/bin/isql" -b -q -user SYSDBA -password "$password" "$@"; }
-new_database() { echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql || die "creating $1"; }
+# shellcheck source=tests/support/isql.sh
+source "$repo/tests/support/isql.sh"
+isql_program=$fb/bin/isql
+isql_connect=(-user SYSDBA -password "$password")
+isql_options=(-b)
 remote() { echo "127.0.0.1/$port:$work/data/$1.fdb"; }
 # The server is this tree's, at its version, and answers over the network.
 # shellcheck disable=SC2317 # called through check
@@ -82,9 +85,9 @@ engine_is_the_trees() {
   case $got in "$want"*" TCPv4") ;; *) return 1 ;; esac
 }
 # shellcheck disable=SC2317
-seven_answer() { # DATABASE
+all_functions_answer() { # DATABASE
   local out
-  out=$(isql -i "$here/seven.sql" "$1" 2>&1)
+  out=$(isql -i "$here/all_functions_once.sql" "$1" 2>&1)
   [ "$(grep -c "^ok " <<<"$out")" -eq 7 ] && ! grep -q FAIL <<<"$out" && return 0
   printf '        %s\n' "$out"
   return 1
@@ -93,14 +96,14 @@ seven_answer() { # DATABASE
 # As shipped, UdfAccess = None: the legacy declarations fail at the script's
 # own check; the UDR needs nothing.
 start_server
-new_database "$(remote none-udf)"
+new_database "$(remote none-udf)" || die "creating none-udf"
 check "the server is the tree's own engine, over TCP" engine_is_the_trees "$(remote none-udf)"
 check "with UdfAccess as shipped the legacy script fails at its check" bash -c \
   "! '$fb/bin/isql' -b -q -user SYSDBA -password '$password' -i '$sql/quelvar_udf.sql' '$(remote none-udf)' >'$work/none-udf.log' 2>&1 &&
     grep -q 'module name or entrypoint could not be found' '$work/none-udf.log'"
-new_database "$(remote none-udr)"
+new_database "$(remote none-udr)" || die "creating none-udr"
 check "with UdfAccess as shipped the UDR set is declared" isql -i "$sql/quelvar_udr.sql" "$(remote none-udr)"
-check "with UdfAccess as shipped the UDR set answers" seven_answer "$(remote none-udr)"
+check "with UdfAccess as shipped the UDR set answers" all_functions_answer "$(remote none-udr)"
 firebird_server_stop
 
 # The README's line for the legacy module.
@@ -108,9 +111,9 @@ sed -i '1i UdfAccess = Restrict UDF' "$fb/firebird.conf"
 start_server
 echo "Server $fb on 127.0.0.1:$port, installed by cmake --install, functions from $sql"
 for kind in quelvar_udf quelvar_udr; do
-  new_database "$(remote "$kind")"
+  new_database "$(remote "$kind")" || die "creating $kind"
   check "$kind.sql declares the functions" isql -i "$sql/$kind.sql" "$(remote "$kind")"
-  check "$kind: all seven functions answer through the server" seven_answer "$(remote "$kind")"
+  check "$kind: all seven functions answer through the server" all_functions_answer "$(remote "$kind")"
 done
 echo "  the server has loaded: $(grep -o '/[^ ]*libib_util[^ ]*' "/proc/$server_pid/maps" | sort -u | tr '\n' ' ')"
 exit $failed

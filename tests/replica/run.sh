@@ -137,7 +137,7 @@ stalled_without_module() {
 caught_up_with_module() {
   stop replica && cp "$build/udr/libquelvar_udr.so" "$work/replica-udr/" && start replica &&
     applied replica "$engine_query" "UDR 1" && applied replica "$rows_query" "201 201" &&
-    diff -u <(isql_on primary -i "$root/tests/udr/functions.sql" 2>&1) <(isql_on replica -i "$root/tests/udr/functions.sql" 2>&1)
+    diff -u <(isql_on primary -i "$root/tests/declarations/functions.sql" 2>&1) <(isql_on replica -i "$root/tests/declarations/functions.sql" 2>&1)
 }
 
 echo "Replication with the functions: Firebird $(firebird_version), a primary and a replica, servers of their own"

@@ -3,7 +3,13 @@
 # The SQL end-to-end suite: the real engine, embedded, loads the module
 # through a declaration script and every case checks the bytes SQL gets back.
 #
-#   tests/sql/run.sh BUILD_DIR DECLARATION_SCRIPT
+#   tests/sql/run.sh BUILD_DIR DECLARATION_SCRIPT [STEP]
+#
+# STEP is one of: prepare (the root and the declared database every case
+# starts from), case NAME (cases/NAME.sql under both connection character
+# sets, each on a copy of that database), checks (the engine, truncation,
+# the missing module and the results); without STEP all of them, in that
+# order. ctest runs each step as a test of its own (quelvar_sql_case).
 #
 # BUILD_DIR/src holds the built module(s): it is the UDF directory
 # (QUELVAR_MODULE_DIR overrides) and a UDR directory (QUELVAR_UDR_DIR). The
@@ -15,9 +21,11 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-source "$root/tests/declaration_suite_args.sh" "$@"
+source "$root/tests/declaration_suite_args.sh" "${@:1:2}"
+step=${3:-all}
 work=$build/sql-e2e/$kind
-source "$root/scripts/firebird-env.sh"
+database=$work/e2e.fdb
+source "$root/tests/support/isql.sh"
 
 passed=0
 failed=0
@@ -31,19 +39,13 @@ report() { # NAME OK [DETAIL-FILE]
 
 # The connection's character set; the cases run once with each of these.
 names=NONE
-isql() { isql-fb -q -ch "$names" "$@"; }
-
-new_database() { # PATH
-  rm -f "$1"
-  echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql -b
-}
+isql_options=(-ch "$names")
+set_names() { names=$1 && isql_options=(-ch "$names"); }
 
 prepare() {
-  rm -rf "$work" && mkdir -p "$work/out" "$work/empty-modules" || return 1
+  rm -rf "$work" && mkdir -p "$work/out" "$work/cases" "$work/empty-modules" || return 1
   firebird_env_setup "$work/firebird" "$modules" "$udr_modules" || return 1
-  database=$work/e2e.fdb
-  new_database "$database" &&
-    isql -b -i "$declaration" "$database" || return 1
+  new_database "$database" "$declaration" || return 1
   firebird_can psql_functions || return 0
   isql -b -i "$here/support.sql" "$database" &&
     "$build/tests/letters/sql_letter_oracle" >"$work/oracle_letters.sql" &&
@@ -51,15 +53,34 @@ prepare() {
 }
 
 # A case passes when isql ran it to its end and it printed no FAIL line.
-run_case() { # FILE DATABASE
-  local name out
-  name="$(basename "$1" .sql), SET NAMES $names"
-  out=$work/out/$(basename "$1" .sql).$names.out
-  if isql -b -i "$1" "$2" >"$out" 2>&1 && grep -q '^done' "$out" && ! grep -q 'FAIL' "$out"; then
+# It runs on a copy of the prepared database of its own, so that cases run
+# side by side.
+run_case() { # NAME
+  local name out copy=$work/cases/$1.$names.fdb
+  name="$1, SET NAMES $names"
+  out=$work/out/$1.$names.out
+  if cp "$database" "$copy" && isql -b -i "$here/cases/$1.sql" "$copy" >"$out" 2>&1 &&
+    grep -q '^done' "$out" && ! grep -q 'FAIL' "$out"; then
     report "$name" ok
   else
     report "$name" fail "$out"
   fi
+  rm -f "$copy"
+}
+
+# Every case under NONE, then under UTF8: bytes must pass untouched
+# whatever the client's character set.
+run_cases() { # NAME...
+  local case_name
+  if ! firebird_can psql_functions; then
+    echo "  skip  cases/${1:-*}.sql: Firebird $(firebird_version) has no PSQL functions; its bytes are held to another engine's results"
+    return 77
+  fi
+  for names in NONE UTF8; do
+    set_names "$names"
+    for case_name in "$@"; do run_case "$case_name"; done
+  done
+  set_names NONE
 }
 
 # A value longer than declared: the engine's truncation error, then the
@@ -70,7 +91,7 @@ run_truncation() {
   isql -i "$here/truncation.sql" "$database" >"$out" 2>&1
   while IFS= read -r line; do
     grep -qF -- "$line" "$out" || missing="$missing $line;"
-  done <"$(firebird_expected_file "$here/truncation")"
+  done <"$(expected_file "$here/truncation")"
   if [ -z "$missing" ]; then
     report truncation ok
   else
@@ -84,7 +105,7 @@ run_truncation() {
 # work directory, which a UDR error names).
 run_missing_module() {
   local out=$work/out/missing_module.out expected
-  expected=$(firebird_expected_file "$here/missing_module.$kind")
+  expected=$(expected_file "$here/missing_module.$kind")
   (
     firebird_env_setup "$work/firebird-empty" "$work/empty-modules" "$work/empty-modules" &&
       new_database "$work/missing.fdb" || exit 1
@@ -129,32 +150,49 @@ write_results() {
   fi
 }
 
-echo "SQL end-to-end, $kind, modules from $modules"
-mkdir -p "$build/sql-e2e" || exit 1
-if ! prepare >"$work.prepare.log" 2>&1; then
-  cat "$work.prepare.log"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
-# Bytes must pass untouched whatever the client's character set: the cases
-# run on two copies of the prepared database, under NONE and under UTF8.
-cp "$database" "$work/e2e-utf8.fdb" || exit 1
-if firebird_can psql_functions; then
-  for case_file in "$here"/cases/*.sql; do
-    run_case "$case_file" "$database"
-  done
-  names=UTF8
-  for case_file in "$here"/cases/*.sql; do
-    run_case "$case_file" "$work/e2e-utf8.fdb"
-  done
-  names=NONE
-else
-  echo "  skip  cases/*.sql: Firebird $(firebird_version) has no PSQL functions; its bytes are held to another engine's results"
-fi
-run_engine_check
-run_truncation
-run_missing_module
-write_results
-echo "results: $work/results.txt"
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+# The checks beyond the cases run on a copy of the prepared database too,
+# beside the cases that copy it.
+run_checks() {
+  cp "$work/e2e.fdb" "$work/checks.fdb" || { report "copy of the prepared database" fail; return; }
+  database=$work/checks.fdb
+  run_engine_check
+  run_truncation
+  run_missing_module
+  write_results
+  echo "results: $work/results.txt"
+}
+
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+case_names() { for case_file in "$here"/cases/*.sql; do basename "$case_file" .sql; done; }
+
+echo "SQL end-to-end, $kind, modules from $modules${3:+ (${*:3})}"
+case $step in
+  all | prepare)
+    mkdir -p "$build/sql-e2e" || exit 1
+    if ! prepare >"$work.prepare.log" 2>&1; then
+      cat "$work.prepare.log"
+      echo "0 passed, 1 failed"
+      exit 1
+    fi
+    [ "$step" = all ] || { echo "prepared: $database"; exit 0; }
+    ;;
+  case | checks) firebird_env_use "$work/firebird" || exit 1 ;;
+  *) echo "usage: $0 BUILD_DIR DECLARATION_SCRIPT [prepare | case NAME | checks]" >&2; exit 2 ;;
+esac
+case $step in
+  all)
+    # shellcheck disable=SC2046  # one word a case
+    run_cases $(case_names)
+    run_checks
+    ;;
+  case)
+    [ -f "$here/cases/${4:-}.sql" ] || { echo "no such case: cases/${4:-}.sql" >&2; exit 2; }
+    run_cases "$4" || exit
+    ;;
+  checks) run_checks ;;
+esac
+finish

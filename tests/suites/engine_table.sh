@@ -12,7 +12,7 @@
 #   none at all is a skip that says how to run them.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
-source scripts/firebird-env.sh
+source tests/support/isql.sh
 work=build/engine-table
 rm -rf "$work" && mkdir -p "$work" || exit 1
 failed=0
@@ -49,13 +49,13 @@ same_rows() { diff -u <(cmake_rows) <(shell_rows) && [ "$(shell_rows | wc -l)" -
 # VERSION EXPECTED: with files for 2.5 and 6.0 beside the base.
 expected_is() {
   local got
-  got=$(engine_expected_file "$work/msg" "$1") || return 1
+  got=$(expected_file "$work/msg" "$1") || return 1
   [ "$got" = "$work/$2" ] || { echo "Firebird $1: $got, not $work/$2"; return 1; }
 }
 fallback() {
   touch "$work/msg.expected" "$work/msg.fb2.5.expected" "$work/msg.fb6.0.expected"
   expected_is 2.5 msg.fb2.5.expected && expected_is 3.0 msg.expected && expected_is 4.0 msg.expected &&
-    expected_is 5.0 msg.expected && expected_is 6.0 msg.fb6.0.expected && ! engine_expected_file "$work/msg" 7.0
+    expected_is 5.0 msg.expected && expected_is 6.0 msg.fb6.0.expected && ! expected_file "$work/msg" 7.0
 }
 
 # A tree whose programs tell VERSION; the tree suites' prepare on it.

@@ -9,4 +9,4 @@ dir=build/udr-length
 # The default preset, in a directory of its own, with that length.
 cmake --preset default -B "$dir" -DQUELVAR_UDR_TEXT_LENGTH="$1" -DQUELVAR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$dir" --target quelvar_udf quelvar_udr
-tests/udr/run.sh "$dir"
+tests/declarations/run.sh "$dir"

@@ -32,12 +32,12 @@ same_results() { # RUNNER... HOST MODULE SCRIPT
   cmp "$engine_run/results.txt" "$work/results.txt" && echo "$(wc -l <"$work/results.txt") lines as the engine's"
 }
 same_refusals() { # RUNNER... HOST MODULE SCRIPT
-  "$here/same_output.sh" "$root/tests/udr/refused_shapes.expected" "$@" refused "$shapes"
+  "$here/same_output.sh" "$root/tests/declarations/refused_shapes.expected" "$@" refused "$shapes"
 }
 
 echo "UDR test host against the engine's results"
 check engine_results engine_results
-shapes=$root/tests/udr/refused_shapes.sql
+shapes=$root/tests/declarations/refused_shapes.sql
 host=("$linux/tests/udr_host/udr_host" "$linux/udr/libquelvar_udr.so" "$linux/sql/quelvar_udr.sql")
 check "libquelvar_udr.so: the shared SQL cases" same_results "${host[@]}"
 check "libquelvar_udr.so: the refused shapes" same_refusals "${host[@]}"
@@ -47,7 +47,7 @@ if [ $# -gt 0 ]; then
   export WINEPREFIX=$root/build/wine-prefix
   trap 'wineserver -k 2>/dev/null || true' EXIT
 fi
-shapes=Z:$root/tests/udr/refused_shapes.sql
+shapes=Z:$root/tests/declarations/refused_shapes.sql
 for build in "$@"; do
   build=$(cd "$build" && pwd) || exit 2
   bitness=$(basename "$build")

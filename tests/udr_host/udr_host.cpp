@@ -14,7 +14,7 @@
 //       its call too, with the output message left as it was.
 //   udr_host MODULE DECLARATION_SCRIPT checks
 //       The registered names, cs_detect on values whose answers the engine
-//       gave (tests/udr/detect_cases.expected), metadata released as often
+//       gave (tests/udr_functions/detect_cases.expected), metadata released as often
 //       as it was handed out, and a failing engine call inside setup coming
 //       back as an error status, not as an exception or a crash.
 //   udr_host MODULE DECLARATION_SCRIPT blobs
@@ -358,7 +358,7 @@ int checks(Module& module, const std::vector<Declaration>& script) {
     if (!routines.count("cs_detect")) {
       fail("no declaration of cs_detect");
     } else {
-      // The engine's answers, from tests/udr/detect_cases.expected.
+      // The engine's answers, from tests/udr_functions/detect_cases.expected.
       // Windows-1250 text, the code the module's cs_convert first takes it
       // to, and the engine's answer.
       struct Case {
@@ -400,7 +400,7 @@ int checks(Module& module, const std::vector<Declaration>& script) {
       }
     }
     // cs_repair: žluťoučký in UTF-8 bytes comes back shorter, in
-    // Windows-1250 (tests/udr/repair_cases.sh has the engine's answers).
+    // Windows-1250 (tests/udr_functions/repair_cases.sh has the engine's answers).
     if (!routines.count("cs_repair")) {
       fail("no declaration of cs_repair");
     } else {

@@ -26,11 +26,10 @@ build=$(cd "$1" && pwd) || exit 2
 tree5=$(cd "$2" && pwd) || exit 2
 tree6=$(cd "$3" && pwd) || exit 2
 work=$build/upgrade
-source "$root/scripts/firebird-env.sh"
+source "$root/tests/support/isql.sh"
 source "$root/tests/support/checks.sh"
 
-isql() { isql-fb -q -ch NONE "$@"; }
-tidy() { sed 's/ *$//' | grep -v '^$'; }
+isql_options=(-ch NONE)
 # Each engine in a subshell of its own.
 with_tree() { export QUELVAR_FIREBIRD_ROOT=$1; }
 on_5() { (with_tree "$tree5" && firebird_env_use "$work/fb5" && "$@"); }
@@ -42,9 +41,7 @@ setup() {
 }
 
 legacy_on_5() {
-  echo "CREATE DATABASE '$work/legacy.fdb' DEFAULT CHARACTER SET NONE;" | isql -b &&
-    isql -b -i "$build/sql/quelvar_udf.sql" "$work/legacy.fdb" &&
-    isql -b -i "$here/legacy.sql" "$work/legacy.fdb" &&
+  new_database "$work/legacy.fdb" "$build/sql/quelvar_udf.sql" "$here/legacy.sql" &&
     firebird_engine_check "$work/legacy.fdb" embedded &&
     isql -b -i "$here/results.sql" "$work/legacy.fdb" | tidy >"$work/legacy.results" &&
     grep -q 'DOC_BODY_MISSES *0' "$work/legacy.results" && grep -q 'ZLUTOUCKY_KUN_0 *1' "$work/legacy.results" &&
@@ -129,8 +126,7 @@ recovered_on_6() {
 # the README's warning is to go.
 same_arguments() { # 5|6
   local db=$work/same-arguments-$1.fdb out
-  echo "CREATE DATABASE '$db' DEFAULT CHARACTER SET NONE;" | isql -b &&
-    isql -b -i "$build/sql/quelvar_udr.sql" "$db" >/dev/null &&
+  new_database "$db" "$build/sql/quelvar_udr.sql" >/dev/null &&
     out=$(isql -b -i "$here/same_arguments.sql" "$db" | tidy) || return 1
   echo "$out"
   grep -q '^NATURAL_ROWS *1$' <<<"$out" || return 1

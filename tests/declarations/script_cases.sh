@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # work, build and here are run.sh's
-# Sourced by tests/udr/run.sh: the declaration and drop scripts of both sets
+# Sourced by tests/declarations/run.sh: the declaration and drop scripts of both sets
 # on databases that already hold something under their names, each a small
 # database of its own. A script declares or drops the whole set or nothing:
 # - run twice, it says so, exits 0 and changes nothing;

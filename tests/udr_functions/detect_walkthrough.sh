@@ -3,7 +3,7 @@
 # Runs the repair walk-through of the README as written, on a table of
 # Czech names stored in all six codes, as UTF-8 bytes and in ISO 8859-2
 # itself (by the engine's own transliteration), in embedded Firebird (the private root
-# must be set up, see tests/udr/detect.sh):
+# must be set up, see tests/udr_functions/detect.sh):
 # - the backup command of step 1 makes a backup that restores to the mixed
 #   table;
 # - the SQL of steps 2 to 6, in one isql session opened by the command of
@@ -12,11 +12,12 @@
 #   second repair would change nothing;
 # - the SQL of "Undoing the repair" brings the stored bytes back.
 #
-#   tests/udr/detect_walkthrough.sh WORK_DIR DECLARATION_SCRIPT
+#   tests/udr_functions/detect_walkthrough.sh WORK_DIR DECLARATION_SCRIPT
 set -uo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 WORK_DIR DECLARATION_SCRIPT" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
 doc=$root/README.md
+source "$root/tests/support/isql.sh"
 work=$1
 declaration=$2
 database=$work/walkthrough.fdb
@@ -41,11 +42,10 @@ session_command=$(grep '^isql-fb ' <<<"$steps" | for_here)
 sql=$(grep -v -e '^gbak ' -e '^isql-fb ' <<<"$steps")
 { [ -n "$backup_command" ] && [ -n "$session_command" ]; } || { echo "walk-through lacks gbak or isql-fb" >&2; exit 1; }
 
-isql() { isql-fb -q -b "$@"; }  # -ch UTF8 unless told otherwise
+isql_options=(-b) # -ch UTF8 unless told otherwise
 value() { isql -ch UTF8 "$1" | awk 'NF { v = $NF } END { print v }'; } # DATABASE <<< SELECT of one value
 
-echo "CREATE DATABASE '$database' DEFAULT CHARACTER SET NONE;" | isql -ch NONE || exit 1
-isql -ch NONE -i "$declaration" "$database" || exit 1
+new_database "$database" "$declaration" || exit 1
 # Each name in Windows-1250 and what it is stored in: the code cs_detect
 # answers for it (10 UTF-8 bytes, 9 ISO 8859-2 itself), 4 where the repair
 # leaves it; code 1 without '-' or '+', which that code cannot give back.

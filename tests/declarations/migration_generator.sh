@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # work, build, udr_length, engine and legacy_declarations are run.sh's and migration_cases.sh's
-# Sourced by tests/udr/migration_cases.sh: schemas drawn at random from a
+# Sourced by tests/declarations/migration_cases.sh: schemas drawn at random from a
 # seed, each migrated and held to the invariant. A schema has a few tables
 # (names plain, quoted in lower case, led by a blank, long and of UTF8
 # letters), each with a text column reached by the functions directly or

@@ -12,7 +12,7 @@
 # - the server is killed with SIGKILL (SIGTERM may not stop it then), and no
 #   client waits longer than a bound, so the suite never hangs.
 #
-#   tests/udr/missing_module.sh BUILD_DIR WORK_DIR SET     SET: udf or udr
+#   tests/declarations/missing_module.sh BUILD_DIR WORK_DIR SET     SET: udf or udr
 set -uo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 BUILD_DIR WORK_DIR udf|udr" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,7 +25,7 @@ case $set in
   udr) module=libquelvar_udr.so ;;
   *) echo "$0: SET is udf or udr, not $set" >&2; exit 2 ;;
 esac
-source "$root/scripts/firebird-env.sh"
+source "$root/tests/support/isql.sh"
 source "$root/scripts/firebird-server.sh"
 client_seconds=10
 answer_seconds=10
@@ -40,7 +40,6 @@ trap kill_server EXIT
 trap 'exit 1' INT TERM
 
 fail() { echo "missing module, $set: $*" >&2; exit 1; }
-tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
 remote_isql() { timeout -k 5 "$1" isql-fb -q -ch NONE "${@:2}"; } # SECONDS ARGS...
 
 rm -rf "$work" && mkdir -p "$work/udf" "$work/udr" || exit 1
@@ -55,11 +54,10 @@ echo "Firebird $(firebird_version), the $set declarations, $module deleted befor
 # index, and a second database to ask afterwards.
 db=$work/declared.fdb
 other=$work/other.fdb
-for path in "$db" "$other"; do
-  echo "CREATE DATABASE '$path' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b || fail "cannot create $path"
-done
-isql-fb -q -b -ch NONE -i "$build/sql/quelvar_$set.sql" "$db" >/dev/null || fail "the declarations failed"
-isql-fb -q -b -ch NONE "$db" <<'SQL' || fail "the table failed"
+new_database "$other" || fail "cannot create $other"
+new_database "$db" || fail "cannot create $db"
+isql -b -ch NONE -i "$build/sql/quelvar_$set.sql" "$db" >/dev/null || fail "the declarations failed"
+isql -b -ch NONE "$db" <<'SQL' || fail "the table failed"
 CREATE TABLE doc (id INTEGER NOT NULL, txt VARCHAR(40) CHARACTER SET WIN1250);
 CREATE INDEX doc_search ON doc COMPUTED BY (CAST(cs_out_upper(txt) AS VARCHAR(40) CHARACTER SET NONE));
 COMMIT;
@@ -85,7 +83,7 @@ case $status in
   *) echo "  the client ended after $((SECONDS - start)) s with exit status $status" ;;
 esac
 first_error() { awk '/^Statement failed/ { n++ } n == 1'; }
-diff -u "$(firebird_expected_file "$here/missing_module.$set")" <(first_error <<<"$out" | tidy | sed "s|$work|WORK|g") ||
+against_expected "$here/missing_module.$set" < <(first_error <<<"$out" | tidy | sed "s|$work|WORK|g") ||
   fail "not the error expected"
 
 if remote_isql "$answer_seconds" "$(firebird_server_address "$other")" <<<"SELECT 1 FROM rdb\$database;" >/dev/null 2>&1; then

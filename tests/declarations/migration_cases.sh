@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # work, build, udr_length, modules and udr_modules are run.sh's
-# Sourced by tests/udr/run.sh: the migration on the schemas that reach the
+# Sourced by tests/declarations/run.sh: the migration on the schemas that reach the
 # functions in other ways, each a small database of its own, at the engine
 # level. A case is refused, naming what it must, with the legacy
 # declarations left as they were; or it migrates, and the database then
@@ -364,9 +364,9 @@ case_gc_no_warning() { # an engine that shows its settings needs none
     ! grep -q 'WARNING' "$work/case-gc_no_warning.out"
 }
 
-# shellcheck source=tests/udr/migration_shapes.sh
+# shellcheck source=tests/declarations/migration_shapes.sh
 source "$here/migration_shapes.sh"
-# shellcheck source=tests/udr/migration_generator.sh
+# shellcheck source=tests/declarations/migration_generator.sh
 source "$here/migration_generator.sh"
 
 migration_cases() {

@@ -1,58 +1,45 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The functions over memo columns (the _blob functions) in embedded
-# Firebird, declared by a declaration script:
+# Firebird, declared by a declaration script. The SQL cases, each a ctest
+# test of its own (tests/support/sql_case.sh):
 # - equal to their VARCHAR twins on values up to 2000 bytes, every byte
 #   value, every code, 0x00 inside; NULL, empty; WIN1250, DOS852, ISO8859_2
 #   columns and a UTF8 one cast; cs_detect_blob's prefix; an UPDATE over a
 #   whole table against the engine's own transliteration; cs_repair_blob
 #   beside cs_repair on Czech text in every form it repairs, and on memos
 #   past the 64 KiB it decides by (blob_cases.sql);
-# - a WIN1250 memo's bytes as stored, under every connection character set;
+# - declarations of other shapes refused at CREATE (blob_refused.sql);
+# - what the engine allows in expression indexes (blob_indexes.sql, its
+#   errors in 3.0's words by blob_indexes.sed).
+# This suite:
+# - a WIN1250 memo's bytes as stored, under every connection character set,
+#   in the database the case blob_cases left;
 # - segmented blobs of segments of 1 byte to 65535 bytes and stream blobs,
 #   of sizes around the module's buffer and the engine's largest segment
 #   and of 3 MiB, against the reference model, cs_repair_blob's UTF-8 and
 #   CP852 memos against iconv; a statement cancelled while
 #   a 16 MiB memo is read (quelvar_blob_client);
-# - declarations of other shapes refused at CREATE (blob_refused.sql);
-# - what the engine allows in expression indexes (blob_indexes.sql);
 # - the README's memo search and repair, as written (blob_readme.sql);
 # - the drop script removes them with the rest.
 #
-#   tests/udr/blob.sh BUILD_DIR DECLARATION_SCRIPT
+#   tests/udr_functions/blob.sh BUILD_DIR DECLARATION_SCRIPT
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$root/tests/declaration_suite_args.sh" "$@"
 work=$build/udr-blob
-client=$build/tests/udr/quelvar_blob_client
-source "$root/scripts/firebird-env.sh"
+client=$build/tests/udr_functions/quelvar_blob_client
+source "$root/tests/support/isql.sh"
 
 check_log_lines=60
 source "$root/tests/support/checks.sh"
 
-isql() { timeout 600 isql-fb -q "$@"; }
-new_database() { # PATH
-  rm -f "$1"
-  echo "CREATE DATABASE '$1' DEFAULT CHARACTER SET NONE;" | isql -b -ch NONE &&
-    isql -b -ch NONE -i "$declaration" "$1" >/dev/null
-}
-tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
-# The engine's own error for an index key, as 3.0 words it: later engines
-# name the index and its schema first.
-as_30_words() {
-  grep -v -e '^-\?Expression evaluation error' -e '^-\?unsuccessful metadata update' -e '^-CREATE INDEX' |
-    sed 's/"PUBLIC"\.//g; s/^-//; s/"\([A-Z_]*\)"/\1/g'
-}
-same_as() { # EXPECTED_BASE SQL_FILE [FILTER]
-  local name
-  name=$(basename "$2" .sql)
-  new_database "$work/$name.fdb" &&
-    diff -u "$(firebird_expected_file "$1")" <(isql -ch UTF8 -i "$2" "$work/$name.fdb" 2>&1 | tidy | "${3:-cat}")
-}
+# The database of the case blob_cases (tests/support/sql_case.sh).
+cases_database=$build/sql-cases/blob_cases/blob_cases.fdb
 
 client() { # MODE
-  new_database "$work/client_$1.fdb" &&
+  new_database "$work/client_$1.fdb" "$declaration" >/dev/null &&
     echo "CREATE TABLE quelvar_memo (id INTEGER PRIMARY KEY, b BLOB SUB_TYPE TEXT CHARACTER SET NONE); COMMIT;" |
     isql -b "$work/client_$1.fdb" &&
     timeout 600 "$client" "$work/client_$1.fdb" "$1"
@@ -63,8 +50,9 @@ client() { # MODE
 # it into the connection's (UTF-8 bytes on a UTF8 connection).
 connections() {
   local charset out
+  [ -f "$cases_database" ] || { echo "no $cases_database: run the case blob_cases first"; return 1; }
   for charset in NONE WIN1250 ISO8859_2 DOS852 UTF8; do
-    out=$(isql -ch "$charset" "$work/blob_cases.fdb" <<<"SET HEADING OFF;
+    out=$(isql -ch "$charset" "$cases_database" <<<"SET HEADING OFF;
       SELECT cs_detect_blob(w), OCTET_LENGTH(cs_out_blob(w)), OCTET_LENGTH(w) FROM quelvar_czech;" | tidy | xargs)
     [ "$out" = "4 58 58" ] || { echo "$charset: $out"; return 1; }
   done
@@ -82,7 +70,7 @@ readme() {
   for statement in "$readme_search" "$readme_count" "$readme_repair"; do
     input_has -F -x "    $statement" <"$root/README.md" || { echo "not in the README: $statement"; return 1; }
   done
-  new_database "$work/readme.fdb" && isql -b -ch UTF8 -i "$here/blob_readme.sql" "$work/readme.fdb" || return 1
+  new_database "$work/readme.fdb" "$declaration" >/dev/null && isql -b -ch UTF8 -i "$here/blob_readme.sql" "$work/readme.fdb" || return 1
   diff -u - <(isql -ch UTF8 "$work/readme.fdb" 2>&1 <<SQL | tidy
 SET HEADING OFF;
 $readme_search
@@ -120,7 +108,7 @@ EXPECTED
 # quelvar_udr_drop.sql takes the _blob functions with the others.
 dropped() {
   local drop=${declaration%.sql}_drop.sql
-  new_database "$work/drop.fdb" && isql -b -i "$drop" "$work/drop.fdb" &&
+  new_database "$work/drop.fdb" "$declaration" >/dev/null && isql -b -i "$drop" "$work/drop.fdb" &&
     diff -u <(echo 0) <(echo "SET HEADING OFF; SELECT COUNT(*) FROM rdb\$functions WHERE rdb\$function_name STARTING WITH 'CS_';" |
       isql "$work/drop.fdb" | tidy | tr -d ' ')
 }
@@ -128,13 +116,10 @@ dropped() {
 echo "The functions over memo columns in SQL, declared by $declaration"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
-check cases same_as "$here/blob_cases" "$here/blob_cases.sql"
-check engine firebird_engine_check "$work/blob_cases.fdb" embedded
 check connections connections
 check segments client segments
+check engine firebird_engine_check "$work/client_segments.fdb" embedded
 check cancel client cancel
-check refused same_as "$here/blob_refused" "$here/blob_refused.sql"
-check indexes same_as "$here/blob_indexes" "$here/blob_indexes.sql" as_30_words
 check readme readme
 check dropped dropped
 echo "$passed passed, $failed failed"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The UDR module in embedded Firebird, beyond the shared SQL suite:
+# The UDR module in embedded Firebird, beyond the shared SQL suite. One SQL
+# case, a ctest test of its own (tests/support/sql_case.sh):
 # - declarations of a shape the module cannot serve are refused through the
 #   engine's status as they are created (CREATE, ALTER, CREATE OR ALTER,
 #   RECREATE; at COMMIT where AUTODDL is off), nothing of them is declared,
-#   and the attachment goes on (refused_shapes.expected, refused.expected);
-# and the move from the legacy declarations to the UDR ones, on a database
+#   and the attachment goes on (refused_shapes.sql, then refused.sql).
+# This suite: the move from the legacy declarations to the UDR ones, on a database
 # whose computed column, expression index, view, procedure, PSQL function and
 # trigger use the seven functions (dependents.sql):
 # - before and after, the dependent objects give the bytes in
@@ -41,7 +42,7 @@
 # uses a function fails with the engine's error (missing_module.sh); the
 # README's query finds the declarations that name either module.
 #
-#   tests/udr/run.sh BUILD_DIR
+#   tests/declarations/run.sh BUILD_DIR
 set -uo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,8 +53,7 @@ udr_modules=$build/udr
 work=$build/udr-migration
 # The length the UDR scripts were built with.
 udr_length=$(sed -n "s/^'\\?CREATE FUNCTION cs_out (s VARCHAR(\([0-9]*\)).*/\\1/p" "$build/sql/quelvar_udr.sql")
-source "$root/scripts/firebird-env.sh"
-
+source "$root/tests/support/isql.sh"
 source "$root/tests/support/checks.sh"
 # A check runs where the engine's row has what it needs: no legacy UDF call
 # on 6.0 (any one crashes that engine), no UDR on 2.5.
@@ -71,16 +71,9 @@ engine_check() {
   new_database "$work/engine.fdb" && firebird_engine_check "$work/engine.fdb" embedded
 }
 
-isql() { isql-fb -q -ch NONE "$@"; }
+isql_options=(-ch NONE)
 in_root() { # ROOT COMMAND...: runs COMMAND with that private Firebird root
   (firebird_env_use "$work/$1" && "${@:2}")
-}
-new_database() { # PATH SCRIPT...
-  local path=$1 script
-  shift
-  rm -f "$path"
-  echo "CREATE DATABASE '$path' DEFAULT CHARACTER SET NONE;" | isql -b || return 1
-  for script in "$@"; do isql -b -i "$script" "$path" || return 1; done
 }
 snapshot() { isql -i "$here/snapshot.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
 same_snapshot() { diff -u "$here/dependents.expected" <(snapshot "$1"); }
@@ -124,13 +117,6 @@ migration_refused() {
   cp "$work/legacy.fdb" "$work/refused.fdb"
   ! migrate "$work/refused.fdb" || return 1
   diff -u <(functions "$work/legacy.fdb") <(functions "$work/refused.fdb") && same_snapshot "$work/refused.fdb"
-}
-
-tidy() { grep -v '^After line' | sed 's/ *$//' | grep -v '^$'; }
-refused_declarations() {
-  new_database "$work/refused-shapes.fdb" "$build/sql/quelvar_udr.sql" &&
-    diff -u "$(firebird_expected_file "$here/refused_shapes")" <(isql -i "$here/refused_shapes.sql" "$work/refused-shapes.fdb" 2>&1 | tidy) &&
-    diff -u "$(firebird_expected_file "$here/refused")" <(isql -i "$here/refused.sql" "$work/refused-shapes.fdb" 2>&1 | tidy)
 }
 
 guarded() { isql -i "$here/guarded_snapshot.sql" "$1" 2>&1 | sed 's/ *$//' | grep -v '^$'; }
@@ -204,8 +190,7 @@ guarded_restore() {
 udf_access() {
   [ -z "$(find "$modules" -name 'libquelvar_udr.*')" ] || { echo "a UDR module in $modules"; return 1; }
   new_database "$work/udf-access.fdb" "$build/sql/quelvar_udf.sql" &&
-    diff -u "$here/udf_access.expected" <(isql -i "$here/udf_access.sql" "$work/udf-access.fdb" 2>&1 |
-      grep -v '^After line' | sed 's/ *$//' | grep -v '^$')
+    diff -u "$here/udf_access.expected" <(isql -i "$here/udf_access.sql" "$work/udf-access.fdb" 2>&1 | tidy)
 }
 
 drop_script() {
@@ -239,8 +224,8 @@ drop_refused() { # DIALECT SET
   drop_database "$db" "$1" "$2" "$here/drop_dependents.sql" && functions "$db" >"$db.before" || return 1
   ! run_drop "$db" "$1" "$build/sql/$script" >"$db.out" 2>&1 || { cat "$db.out"; return 1; }
   cat "$db.out"
-  diff -u "$(firebird_expected_file "$here/drop_refused")" \
-    <(sed -n "s/^-$script: nothing was dropped: drop or change first what still uses the functions: //p" "$db.out" |
+  against_expected "$here/drop_refused" \
+    < <(sed -n "s/^-$script: nothing was dropped: drop or change first what still uses the functions: //p" "$db.out" |
       sed -e 's/; /\n/g' -e 's/ in schema PUBLIC / /g') &&
     diff -u "$db.before" <(functions "$db") && no_drop_exception "$db"
 }
@@ -304,7 +289,6 @@ setup() {
 }
 check setup setup
 check engine in_root udr-only engine_check
-udr_check refused_declarations in_root udr-only refused_declarations
 migration_check legacy_database in_root both legacy_database "$work/legacy.fdb"
 migration_check migration_refused in_root legacy-only migration_refused
 [ ! -f "$work/legacy.fdb" ] || cp "$work/legacy.fdb" "$work/migrated.fdb"
@@ -332,9 +316,9 @@ legacy_check udf_access in_root both udf_access
 # In a server of its own, killed at the end (see the script).
 udr_check missing_module_udr "$here/missing_module.sh" "$build" "$work/missing-udr" udr
 legacy_check missing_module_udf "$here/missing_module.sh" "$build" "$work/missing-udf" udf
-# shellcheck source=tests/udr/script_cases.sh
+# shellcheck source=tests/declarations/script_cases.sh
 source "$here/script_cases.sh" && script_cases
-# shellcheck source=tests/udr/migration_cases.sh
+# shellcheck source=tests/declarations/migration_cases.sh
 if firebird_can udr; then source "$here/migration_cases.sh" && migration_cases; fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -9,7 +9,7 @@
 # cs_convert(s, cs_detect(s), 4) leaves the value as it is. Every line of
 # the output must say "right".
 #
-#   tests/udr/repair_cases.sh DATABASE   (declared by quelvar_udr.sql)
+#   tests/udr_functions/repair_cases.sh DATABASE   (declared by quelvar_udr.sql)
 set -euo pipefail
 database=$1
 hex() { od -An -tx1 -v | tr -d ' \n'; }

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # work, build, udr_length and legacy_declarations are run.sh's and migration_cases.sh's
-# Sourced by tests/udr/migration_cases.sh: schemas of the shapes that once
+# Sourced by tests/declarations/migration_cases.sh: schemas of the shapes that once
 # broke the migration (names kept as stored, long texts, character sets,
 # objects made beforehand), a second run, and the dry run
 # quelvar_udf_to_udr_check.sql, each on a small database of its own.
