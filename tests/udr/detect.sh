@@ -8,7 +8,7 @@
 #   refused in tests/udr/run.sh);
 # - cs_repair against iconv and the engine's own transliteration
 #   (repair_cases.sh);
-# - the repair walk-through of the README, run as written on a table
+# - the repair walk-through of docs/repair.md, run as written on a table
 #   of mixed rows (detect_walkthrough.sh).
 #
 #   tests/udr/detect.sh BUILD_DIR DECLARATION_SCRIPT
