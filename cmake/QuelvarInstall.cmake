@@ -123,7 +123,7 @@ set(QUELVAR_UDR_INSTALL_DIR "${quelvar_udr_dir}" CACHE PATH
 set(QUELVAR_SQL_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/quelvar_udf" CACHE PATH
   "Where the SQL declaration scripts are installed")
 set(QUELVAR_DOC_INSTALL_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/quelvar-udf" CACHE PATH
-  "Where the README is installed")
+  "Where the README and its pages (docs/) are installed")
 
 # The engine loads the module; nothing links it, so no namelink and no
 # import library.
@@ -136,4 +136,6 @@ if(TARGET quelvar_udr)
     LIBRARY DESTINATION ${QUELVAR_UDR_INSTALL_DIR} COMPONENT modules)
   install(FILES ${QUELVAR_UDR_SQL_FILES} DESTINATION ${QUELVAR_SQL_INSTALL_DIR} COMPONENT modules)
 endif()
+# The README with the pages it links to, so that its links work where installed.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUELVAR_DOC_INSTALL_DIR} COMPONENT modules)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${QUELVAR_DOC_INSTALL_DIR}/docs COMPONENT modules)

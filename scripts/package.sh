@@ -62,6 +62,19 @@ deb13() {
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
+# INSTALL.txt: the zip's own head, then the Windows steps of docs/install.md
+# (between its two marks) as plain text, so that the two cannot drift apart.
+install_text() {
+  local steps
+  steps=$(sed -n '/^<!-- INSTALL.txt: from here -->$/,/^<!-- INSTALL.txt: to here -->$/p' docs/install.md | sed '1d;$d' |
+    sed -E 's/\*\*//g; s/`//g; s/\[([^]]*)\]\([^)]*\)/\1/g' |
+    awk '/^### / { title = substr($0, 5); rule = title; gsub(/./, "-", rule); print ""; print title; print rule; next } { print }')
+  [ -n "$steps" ] || { echo "package.sh: no Windows steps in docs/install.md" >&2; return 1; }
+  # Through the environment: awk -v would take the backslashes of C:\... as escapes.
+  STEPS=$steps awk -v version="$version" '$0 == "@INSTALL_STEPS@" { print ENVIRON["STEPS"]; next }
+    { gsub(/@VERSION@/, version); print }' packaging/INSTALL-windows.txt.in
+}
+
 windows() {
   scripts/install-deps.sh build udr windows >&2
   local name=quelvar_udf-$version-windows stage target dir arch
@@ -76,7 +89,7 @@ windows() {
   done
   # The UDR scripts as the build filled them in (its text length).
   cp build/win64/sql/{quelvar_udf,quelvar_udf_drop,quelvar_udr,quelvar_udr_drop,quelvar_udf_to_udr,quelvar_udf_to_udr_check,quelvar_status}.sql "$stage/sql/"
-  sed "s/@VERSION@/$version/g" packaging/INSTALL-windows.txt.in | sed 's/$/\r/' >"$stage/INSTALL.txt"
+  install_text | sed 's/$/\r/' >"$stage/INSTALL.txt"
   mkdir -p "$out"
   rm -f "$out/$name.zip"
   (cd "build/package-windows" && cmake -E tar cf "$out/$name.zip" --format=zip "$name")

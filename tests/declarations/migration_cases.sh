@@ -452,7 +452,7 @@ NATURAL_SCAN $rows$a_expected"
 
 # The migration killed (SIGKILL; the engine runs in isql's process) once its
 # checks are done and it commits. The database must open with the legacy
-# declarations, pass validation, and be mended by the README's recovery:
+# declarations, pass validation, and be mended by the recovery of docs/migration.md:
 # running the migration again.
 case_commit_killed() {
   local db=$work/case-commit_killed.fdb out=$work/case-commit_killed.out pid waited=0

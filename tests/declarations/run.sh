@@ -40,7 +40,7 @@
 # under their names already (script_cases.sh).
 # And with either module deleted, an INSERT through an expression index that
 # uses a function fails with the engine's error (missing_module.sh); the
-# README's query finds the declarations that name either module.
+# query of docs/troubleshooting.md finds the declarations that name either module.
 #
 #   tests/declarations/run.sh BUILD_DIR
 set -uo pipefail
@@ -249,9 +249,9 @@ drop_refused_at_commit() {
   grep -q 'there are [0-9]* dependencies' "$db.out" && diff -u "$db.before" <(functions "$db")
 }
 
-# The README's query for the declarations that name either module, as
-# README.Debian has it too: each declaration of either set, nothing once
-# dropped.
+# The query of docs/troubleshooting.md for the declarations that name either
+# module, as README.Debian has it too: each declaration of either set,
+# nothing once dropped.
 declarations_query() { # FILE
   awk '/^ *SELECT TRIM\(rdb\$function_name\)/ { on = 1 } on { sub(/^ +/, ""); print } on && /;$/ { exit }' "$1"
 }
@@ -260,7 +260,7 @@ engines_declared() { # DATABASE QUERY: how many declarations of each engine
 }
 module_declarations() {
   local query
-  query=$(declarations_query "$root/README.md")
+  query=$(declarations_query "$root/docs/troubleshooting.md")
   [ -n "$query" ] && diff -u <(echo "$query") <(declarations_query "$root/packaging/README.Debian.in") || return 1
   engines() { engines_declared "$1" "$query"; }
   # Every function quelvar_udr.sql declares, the UDR-only ones included.
@@ -269,12 +269,12 @@ module_declarations() {
     [ -z "$(engines "$work/dropped.fdb")" ]
 }
 
-# The README's query for the legacy declarations on an engine without UDRs
+# The query of docs/install.md for the legacy declarations on an engine without UDRs
 # (2.5): the seven on a NONE and a UTF8 connection, none once dropped.
 legacy_declarations_query() {
   local query db=$work/legacy-query.fdb
   query=$(grep -m 1 "^ *SELECT rdb\$function_name FROM rdb\$functions WHERE rdb\$module_name CONTAINING 'quelvar_udf';" \
-    "$root/README.md") || { echo "no such query in the README"; return 1; }
+    "$root/docs/install.md") || { echo "no such query in docs/install.md"; return 1; }
   new_database "$db" "$build/sql/quelvar_udf.sql" || return 1
   [ "$(isql "$db" <<<"$query" | grep -c 'CS_')" = 7 ] && [ "$(isql-fb -q -ch UTF8 "$db" <<<"$query" | grep -c 'CS_')" = 7 ] &&
     isql -b -i "$build/sql/quelvar_udf_drop.sql" "$db" && [ "$(isql "$db" <<<"$query" | grep -c 'CS_')" = 0 ]

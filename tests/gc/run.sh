@@ -189,7 +189,7 @@ versions() { # DATABASE
 
 # gfix -sweep (manual) or the sweep the engine starts itself (auto: a
 # sweep interval of 50 and transactions rolled back without undo, which
-# hold the oldest interesting transaction back); off: the README's way on
+# hold the oldest interesting transaction back); off: the way of docs/troubleshooting.md on
 # 3.0, the same with the sweep interval 0, then gfix -sweep. EXPECTED:
 # lives, or dies (by the time it is stopped).
 sweep() { # manual|auto|off EXPECTED

@@ -6,8 +6,8 @@
 # module exporting the seven functions of its frozen export list and
 # importing ib_util_malloc from ib_util.dll, the UDR module exporting what
 # its .def lists (firebird_udr_plugin) alone and importing from Windows' own
-# DLLs only; an INSTALL.txt that puts the UDR module first and needs no
-# other document.
+# DLLs only; an INSTALL.txt, written from docs/install.md, that puts the
+# UDR module first and needs no other document.
 #
 #   tests/package/check_zip.sh ZIP
 set -uo pipefail
@@ -79,6 +79,21 @@ listed_functions() {
 }
 check "the UDR script in the zip declares every function of the list" \
   test "$(grep -c "^  EXTERNAL NAME ''quelvar_udr!cs_" "$work/$name/sql/quelvar_udr.sql")" -eq "$(listed_functions)"
+# INSTALL.txt is written from the Windows steps of docs/install.md: each of
+# their commands is in it, as written.
+install_md_commands() {
+  sed -n '/^<!-- INSTALL.txt: from here -->$/,/^<!-- INSTALL.txt: to here -->$/p' \
+    "$(dirname "$0")/../../docs/install.md" | sed -n -E 's/^ {4,}([^ ].*)$/\1/p'
+}
+has_install_md_commands() { # INSTALL.txt
+  local commands line
+  commands=$(install_md_commands)
+  [ -n "$commands" ] || { echo "        no Windows steps in docs/install.md"; return 1; }
+  while IFS= read -r line; do
+    grep -qF -- "$line" "$1" || { echo "        not in INSTALL.txt: $line"; return 1; }
+  done <<<"$commands"
+}
+check "INSTALL.txt has the Windows steps of docs/install.md" has_install_md_commands "$work/$name/INSTALL.txt"
 # The README is not in the zip: the install text must not send the reader to it.
 check "INSTALL.txt sends the reader to no README" bash -c "! grep -qi 'readme' '$work/$name/INSTALL.txt'"
 check "INSTALL.txt has Windows line ends" grep -q $'\r$' "$work/$name/INSTALL.txt"

@@ -51,6 +51,18 @@ case "$method" in
     sql=$build/sql
     ;;
 esac
+# The pages the installed README links to, beside it.
+# shellcheck disable=SC2317  # called through check
+readme_pages_installed() { # DOC_DIR
+  local page pages
+  pages=$(grep -o '](docs/[^)#]*' "$1/README.md" | cut -c3- | sort -u)
+  [ -n "$pages" ] || return 1
+  for page in $pages; do [ -f "$1/$page" ] || { echo "        not installed: $1/$page"; return 1; }; done
+}
+case "$method" in
+  deb | deb13) check "the README's pages are installed beside it" readme_pages_installed /usr/share/doc/quelvar-udf ;;
+  cmake-install) check "the README's pages are installed beside it" readme_pages_installed /usr/local/share/doc/quelvar-udf ;;
+esac
 check "the install left /etc/firebird as it was" [ "$(etc_sums)" = "$etc_before" ]
 check "quelvar_udf.so is in the UDF directory" [ -f "$fbroot/UDF/quelvar_udf.so" ]
 check "libquelvar_udr.so is in the UDR directory" [ -f "$fbroot/plugins/udr/libquelvar_udr.so" ]

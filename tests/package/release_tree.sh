@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # cmake --install into a Firebird tree in the release layout (what Firebird's
-# installer puts in /opt/firebird), the way the README tells a DBA, then
+# installer puts in /opt/firebird), the way docs/install.md tells a DBA, then
 # against the server of that tree, run from the tree with its own
 # configuration on 127.0.0.1 and a free port, with a SYSDBA password made for
 # the run: with UdfAccess as shipped (None) the legacy set fails at its
-# check and the UDR set works; with the README's UdfAccess line both sets,
+# check and the UDR set works; with the UdfAccess line of docs/install.md both sets,
 # declared from the installed scripts, answer for all seven functions.
 #
 #   tests/package/release_tree.sh [TREE]
@@ -36,7 +36,7 @@ unset FIREBIRD ISC_USER ISC_PASSWORD QUELVAR_FIREBIRD_ROOT
 export FIREBIRD_LOCK=$work/lock FIREBIRD_TMP=$work/tmp
 conf_sum=$(md5sum "$fb/firebird.conf" "$fb/plugins.conf")
 
-# The README's steps, with a prefix of the test's own for the scripts.
+# The steps of docs/install.md, with a prefix of the test's own for the scripts.
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUELVAR_BUILD_TESTS=OFF \
   -DQUELVAR_FIREBIRD_ROOT="$fb" -DCMAKE_INSTALL_PREFIX="$prefix" >"$work/configure.log" ||
   { cat "$work/configure.log"; die "cmake configure"; }
@@ -106,7 +106,7 @@ check "with UdfAccess as shipped the UDR set is declared" isql -i "$sql/quelvar_
 check "with UdfAccess as shipped the UDR set answers" all_functions_answer "$(remote none-udr)"
 firebird_server_stop
 
-# The README's line for the legacy module.
+# The line of docs/install.md for the legacy module.
 sed -i '1i UdfAccess = Restrict UDF' "$fb/firebird.conf"
 start_server
 echo "Server $fb on 127.0.0.1:$port, installed by cmake --install, functions from $sql"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the modules into a throwaway Debian 12 root with the real
-# firebird3.0-server (no service started), the way the README tells a DBA
+# firebird3.0-server (no service started), the way docs/install.md tells a DBA
 # (deb13: the Debian 13 package into a Debian 13 root with firebird4.0-server),
 # then, against a server started from that install on 127.0.0.1: declares the
 # functions from the installed scripts, calls all seven and runs the README's

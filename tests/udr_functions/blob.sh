@@ -20,7 +20,7 @@
 #   and of 3 MiB, against the reference model, cs_repair_blob's UTF-8 and
 #   CP852 memos against iconv; a statement cancelled while
 #   a 16 MiB memo is read (quelvar_blob_client);
-# - the README's memo search and repair, as written (blob_readme.sql);
+# - the memo search and repair of docs/memo-columns.md, as written (blob_readme.sql);
 # - the drop script removes them with the rest.
 #
 #   tests/udr_functions/blob.sh BUILD_DIR DECLARATION_SCRIPT
@@ -58,7 +58,7 @@ connections() {
   done
 }
 
-# The README's statements, each found there word for word, then run: the
+# The statements of docs/memo-columns.md, each found there word for word, then run: the
 # search finds the memos stored in Windows-1250 (and the ISO 8859-2 one,
 # whose letters of Dvořák have the same bytes), after the repair all six,
 # the UTF-8 one among them.
@@ -68,7 +68,7 @@ readme_repair="UPDATE orders SET notes = cs_repair_blob(notes) WHERE cs_detect_b
 readme() {
   local statement
   for statement in "$readme_search" "$readme_count" "$readme_repair"; do
-    input_has -F -x "    $statement" <"$root/README.md" || { echo "not in the README: $statement"; return 1; }
+    input_has -F -x "    $statement" <"$root/docs/memo-columns.md" || { echo "not in docs/memo-columns.md: $statement"; return 1; }
   done
   new_database "$work/readme.fdb" "$declaration" >/dev/null && isql -b -ch UTF8 -i "$here/blob_readme.sql" "$work/readme.fdb" || return 1
   diff -u - <(isql -ch UTF8 "$work/readme.fdb" 2>&1 <<SQL | tidy

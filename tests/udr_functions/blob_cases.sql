@@ -99,7 +99,7 @@ SELECT 'WIN1250 column: ' || cs_detect_blob(w) || ' ' || CAST(cs_out_upper_blob(
 SELECT 'DOS852 column: ' || cs_detect_blob(d) || ' ' || CAST(cs_out_upper_def_blob(d, 6) AS VARCHAR(100) CHARACTER SET NONE)
   FROM quelvar_czech;
 SELECT 'ISO8859_2 column: ' || cs_detect_blob(i) FROM quelvar_czech;
-/* A UTF8 column, cast to WIN1250 as the README says; uncast, its UTF-8
+/* A UTF8 column, cast to WIN1250 as docs/memo-columns.md says; uncast, its UTF-8
    bytes reach the module as they are, read as Windows-1250 (0xBE of ž's
    C5 BE is ľ there) and garbled. */
 SELECT 'UTF8 column cast to WIN1250: '

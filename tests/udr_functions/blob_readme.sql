@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * The table the README's memo examples run on: memos naming Dvořák stored
+ * The table the memo examples of docs/memo-columns.md run on: memos naming Dvořák stored
  * in Windows-1250, CP852 (the engine's own transliteration), Kamenický,
  * ISO 8859-2 and UTF-8 (as a UTF-8 client writes it into a single-byte
  * column), one of 200 KiB naming him at its end, and one without him.

@@ -10,7 +10,7 @@
 # This suite:
 # - cs_repair against iconv and the engine's own transliteration
 #   (repair_cases.sh);
-# - the repair walk-through of the README, run as written on a table
+# - the repair walk-through of docs/repair.md, run as written on a table
 #   of mixed rows (detect_walkthrough.sh).
 #
 #   tests/udr_functions/detect.sh BUILD_DIR DECLARATION_SCRIPT

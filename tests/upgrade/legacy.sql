@@ -4,7 +4,7 @@
  * legacy declarations: expression indexes over the functions (one unique),
  * on three columns, and a computed column. No two indexes read the same
  * column, so that no lookup meets 6.0's confusion of external functions
- * with the same arguments (README, Tested with).
+ * with the same arguments (docs/tested-with.md).
  */
 CREATE TABLE doc (
   id INTEGER NOT NULL PRIMARY KEY,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The move of a database from Firebird 5.0 to 6.0, as the README tells a DBA:
+# The move of a database from Firebird 5.0 to 6.0, as docs/upgrade-6.md tells a DBA:
 # a database made on 5.0 with the legacy declarations and expression indexes
 # over them (legacy.sql) is migrated to the UDR on 5.0 with this build's
 # quelvar_udf_to_udr.sql, backed up with 5.0's gbak, restored by 6.0's gbak
@@ -12,7 +12,7 @@
 # - each step ran on the engine it names.
 # And a backup made without the migration: 6.0's gbak fails restoring it
 # (the snapshot's gbak crashes building an index over the legacy functions,
-# unmigrated.log), and the README's recovery brings the database back:
+# unmigrated.log), and the recovery of docs/upgrade-6.md brings the database back:
 # the migration (which rebuilds the inactive indexes), run with isql
 # -nodbtriggers past the fixture's ON CONNECT trigger, gfix -online, then
 # the same results.
@@ -111,7 +111,7 @@ recovered_on_6() {
   local db=$work/unmigrated.fdb
   # The migration itself rebuilds the indexes the failed restore left
   # inactive; -nodbtriggers, since the ON CONNECT trigger would call a
-  # legacy UDF, which crashes 6.0 (the README's recovery step 1).
+  # legacy UDF, which crashes 6.0 (step 1 of the recovery in docs/upgrade-6.md).
   isql -b -nodbtriggers -i "$build/sql/quelvar_udf_to_udr.sql" "$db" || return 1
   ! isql -b -i "$here/state.sql" "$db" | tidy | grep '^INACTIVE *[1-9]' || return 1
   gfix -online "$db" &&
@@ -120,10 +120,10 @@ recovered_on_6() {
     diff -u "$work/legacy.results" <(isql -b -i "$here/results.sql" "$db" | tidy)
 }
 
-# The engine fault the README names: 5.0.4 finds the one row either way;
+# The engine fault docs/tested-with.md names: 5.0.4 finds the one row either way;
 # the 6.0 snapshot's optimizer takes the index over cs_out for a condition
 # on cs_upper and finds none. Should a later 6.0 mend it, this check fails and
-# the README's warning is to go.
+# the warning of docs/tested-with.md is to go.
 same_arguments() { # 5|6
   local db=$work/same-arguments-$1.fdb out
   new_database "$db" "$build/sql/quelvar_udr.sql" >/dev/null &&
