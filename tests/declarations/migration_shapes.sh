@@ -166,8 +166,7 @@ udr_set_in_schema() { # SCHEMA
 }
 case_functions_in_schema() {
   local db=$work/case-functions_in_schema.fdb
-  rm -f "$db"
-  echo "CREATE DATABASE '$db' DEFAULT CHARACTER SET NONE;" | isql -b &&
+  new_database "$db" &&
     echo "CREATE SCHEMA s; COMMIT;" | isql -b "$db" &&
     { echo "SET SEARCH_PATH TO s;"; cat "$legacy_declarations"; } | isql -b "$db" &&
     { doc_table; echo "CREATE INDEX doc_key ON doc COMPUTED BY (CAST(LEFT(s.cs_out_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE));"

@@ -16,7 +16,7 @@ root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd) || exit 2
 work=$build/examples-server
 client=$build/tests/examples/quelvar_example_client
-source "$root/scripts/firebird-env.sh"
+source "$root/tests/support/isql.sh"
 source "$root/scripts/firebird-server.sh"
 source "$root/tests/support/checks.sh"
 
@@ -24,8 +24,7 @@ trap firebird_server_stop EXIT
 trap 'exit 1' INT TERM
 
 declared() { # SET: a database made embedded, before the server starts
-  echo "CREATE DATABASE '$work/$1.fdb' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b &&
-    isql-fb -q -b -i "$build/sql/quelvar_$1.sql" "$work/$1.fdb"
+  new_database "$work/$1.fdb" "$build/sql/quelvar_$1.sql"
 }
 
 engine_major() {

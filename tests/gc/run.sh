@@ -30,7 +30,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd) || exit 2
 work=$build/gc
-source "$root/scripts/firebird-env.sh"
+source "$root/tests/support/isql.sh"
 source "$root/scripts/firebird-server.sh"
 source "$root/tests/support/checks.sh"
 rows=10000
@@ -42,8 +42,7 @@ trap 'exit 1' INT TERM
 # The database, embedded, before the server starts: SET's declarations, the
 # table and its rows.
 make_database() { # DIR SET
-  echo "CREATE DATABASE '$1/gc.fdb' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b &&
-    isql-fb -q -b -i "$build/sql/quelvar_$2.sql" "$1/gc.fdb" >/dev/null &&
+  new_database "$1/gc.fdb" "$build/sql/quelvar_$2.sql" >/dev/null &&
     { cat <<'SQL'
 CREATE TABLE person (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(200) CHARACTER SET WIN1250);
 CREATE INDEX person_key ON person COMPUTED BY (CAST(cs_out_upper(name) AS VARCHAR(200) CHARACTER SET NONE));

@@ -24,7 +24,7 @@ round_seconds=300
 # of the argument on every call adds about 7 MiB a round (measured with one).
 rss_slack_kb=4096
 work=$build/load/$kind
-source "$root/scripts/firebird-env.sh"
+source "$root/tests/support/isql.sh"
 source "$root/scripts/firebird-server.sh"
 
 # What the server and the engine logged during this run is shown on failure,
@@ -47,8 +47,7 @@ fail() {
 prepare_root() {
   rm -rf "$work" && mkdir -p "$work" || return 1
   firebird_server_prepare "$work" "$modules" "$udr_modules" &&
-    echo "CREATE DATABASE '$work/load.fdb' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b &&
-    isql-fb -q -b -i "$declaration" "$work/load.fdb"
+    new_database "$work/load.fdb" "$declaration"
 }
 
 trap firebird_server_stop EXIT

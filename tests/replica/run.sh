@@ -19,7 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd) || exit 2
 work=$build/replica
-source "$root/scripts/firebird-env.sh"
+source "$root/tests/support/isql.sh"
 source "$root/scripts/firebird-server.sh"
 source "$root/tests/support/checks.sh"
 apply_seconds=60
@@ -102,8 +102,7 @@ setup() {
   firebird_server_files "$build" || return 1
   prepare primary "$build/udr" "$(primary_conf)" && prepare replica "$work/replica-udr" "$(replica_conf)" || return 1
   use _ primary || return 1
-  echo "CREATE DATABASE '$work/primary/db.fdb' DEFAULT CHARACTER SET NONE;" | isql-fb -q -b &&
-    isql-fb -q -b -i "$build/sql/quelvar_udf.sql" "$work/primary/db.fdb" >/dev/null &&
+  new_database "$work/primary/db.fdb" "$build/sql/quelvar_udf.sql" >/dev/null &&
     isql-fb -q -b -ch NONE "$work/primary/db.fdb" <<'SQL' || return 1
 CREATE TABLE doc (id INTEGER NOT NULL PRIMARY KEY, body VARCHAR(60) CHARACTER SET WIN1250);
 CREATE INDEX doc_key ON doc COMPUTED BY (CAST(cs_out_upper(body) AS VARCHAR(60) CHARACTER SET NONE));
