@@ -156,6 +156,35 @@ function(quelvar_migration_legacy_copies copies_out drops_out)
   set(${drops_out} "${drops}" PARENT_SCOPE)
 endfunction()
 
+# The migration's comparison of the two modules: for each of the seven, the
+# statement counting the codes (a, b of the table quelvar_codes) for which
+# its legacy copy and the UDR function give other bytes for the text :p.
+function(quelvar_migration_probe out)
+  set(probe "")
+  foreach(entry IN LISTS QUELVAR_FUNCTIONS)
+    string(REPLACE ":" ";" fields "${entry}")
+    list(GET fields 0 name)
+    list(GET fields 1 codes)
+    set(from "rdb$database")
+    set(arguments ":p")
+    if(codes GREATER 0)
+      set(from "quelvar_codes a")
+      string(APPEND arguments ", a.c")
+    endif()
+    if(codes GREATER 1)
+      string(APPEND from ", quelvar_codes b")
+      string(APPEND arguments ", b.c")
+    endif()
+    set(legacy "quelvar$legacy_${name}(${arguments})")
+    set(udr "' || prefix || '${name}(${arguments})")
+    string(APPEND probe "      EXECUTE STATEMENT (probe_codes || 'SELECT COUNT(*) FROM ${from} WHERE ${legacy}"
+      " IS DISTINCT FROM ${udr} OR OCTET_LENGTH(${legacy}) IS DISTINCT FROM OCTET_LENGTH(${udr})')"
+      " (p := probe_text) INTO :found;\n      disagreements = disagreements + found;\n")
+  endforeach()
+  string(REGEX REPLACE "\n$" "" probe "${probe}")
+  set(${out} "${probe}" PARENT_SCOPE)
+endfunction()
+
 # Stops with a message unless SCRIPT declares exactly the functions of the
 # lists, in their order, each by the block quelvar_guarded_declaration gives:
 # the declaration scripts keep each function's comment beside its statement,

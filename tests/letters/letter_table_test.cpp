@@ -5,52 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "codepage_oracle.hpp"
 #include "czech_letters.hpp"
+#include "letter_rows.hpp"
 
 namespace quelvar {
 namespace {
 
-using codepage::CodePoint;
 using testing::column_letters;
-using ByteOfLetter = std::function<std::optional<Byte>(CodePoint)>;
-
-constexpr const char* windows_1250 = "WINDOWS-1250";
-constexpr const char* cp852 = "CP852";
-constexpr const char* iso_8859_2 = "ISO-8859-2";
-
-// A column where the table binds instead of the code page.
-struct Departure {
-  std::size_t column;
-  Byte table_byte;
-  std::optional<Byte> page_byte;  // what the oracle gives; nullopt: no byte at all
-};
-
-constexpr std::size_t col_l_caron = 6, col_u_acute = 12, col_A_acute = 16, col_C_caron = 17, col_E_acute = 19,
-                      col_E_caron = 20, col_I_acute = 21, col_L_caron = 22, col_T_caron = 27,
-                      col_U_acute = 28, col_U_ring = 29;
-
-ByteOfLetter in_charset(const char* charset) {
-  return [charset](CodePoint cp) { return codepage::encode(charset, cp); };
-}
-
-// A letter's byte taken as a CP852 character and written as Windows-1250.
-ByteOfLetter through_cp852_to_1250(ByteOfLetter byte_of) {
-  return [byte_of](CodePoint cp) -> std::optional<Byte> {
-    const auto b = byte_of(cp);
-    if (!b) return std::nullopt;
-    const auto as_cp852 = codepage::decode(cp852, *b);
-    if (!as_cp852) return std::nullopt;
-    return codepage::encode(windows_1250, *as_cp852);
-  };
-}
+using testing::LetterRow;
 
 std::string hex(std::optional<Byte> b) {
   if (!b) return "none";
@@ -59,17 +29,19 @@ std::string hex(std::optional<Byte> b) {
   return text;
 }
 
-void expect_row_follows(Row row, const ByteOfLetter& byte_of, const std::vector<Departure>& departures) {
+// The row of code holds its code page's bytes (letter_rows.hpp), and where
+// it departs, the code page's own byte is what the description says it is.
+void expect_row_follows(int code) {
+  const auto described = std::find_if(testing::letter_rows.begin(), testing::letter_rows.end(),
+                                      [code](const LetterRow& row) { return row.code == code; });
+  ASSERT_NE(described, testing::letter_rows.end()) << "no description of code " << code;
+  const auto row = static_cast<Row>(code - 1);
   for (std::size_t column = 0; column < column_count; ++column) {
     SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
-    const auto page_byte = byte_of(column_letters[column]);
-    const Departure* departure = nullptr;
-    for (const auto& d : departures) {
-      if (d.column == column) departure = &d;
-    }
-    if (departure != nullptr) {
+    const auto page_byte = testing::page_byte(described->page, column_letters[column]);
+    if (const auto* departure = testing::departure_at(*described, column)) {
       EXPECT_EQ(hex(page_byte), hex(departure->page_byte)) << "the code page's own byte";
-      EXPECT_EQ(hex(letter_at(row, column)), hex(departure->table_byte)) << "the table's departure";
+      EXPECT_EQ(hex(letter_at(row, column)), hex(departure->row_byte)) << "the table's departure";
     } else {
       EXPECT_EQ(hex(letter_at(row, column)), hex(page_byte));
     }
@@ -77,45 +49,21 @@ void expect_row_follows(Row row, const ByteOfLetter& byte_of, const std::vector<
 }
 
 TEST(LetterTable, Windows1250RowsFollowIconv) {
-  expect_row_follows(2, in_charset(windows_1250), {});
-  expect_row_follows(3, in_charset(windows_1250), {});
+  expect_row_follows(3);
+  expect_row_follows(4);
 }
 
-TEST(LetterTable, Cp852RowFollowsIconvButForLCaron) {
-  expect_row_follows(5, in_charset(cp852), {{col_l_caron, 0xBE, 0x96}, {col_L_caron, 0xBC, 0x95}});
-}
+TEST(LetterTable, Cp852RowFollowsIconvButForLCaron) { expect_row_follows(6); }
 
-TEST(LetterTable, Iso8859_2RowFollowsIconvButForLCaronAndTCaron) {
-  expect_row_follows(6, in_charset(iso_8859_2),
-                     {{col_l_caron, 0xBE, 0xB5}, {col_L_caron, 0xBC, 0xA5}, {col_T_caron, 0xCB, 0xAB}});
-}
+TEST(LetterTable, Iso8859_2RowFollowsIconvButForLCaronAndTCaron) { expect_row_follows(7); }
 
-TEST(LetterTable, KamenickyRowFollowsRecodeButForLCaron) {
-  expect_row_follows(4, codepage::kamenicky_byte, {{col_l_caron, 0xBE, 0x8C}, {col_L_caron, 0xBC, 0x9C}});
-}
+TEST(LetterTable, KamenickyRowFollowsRecodeButForLCaron) { expect_row_follows(5); }
 
-TEST(LetterTable, KamenickyReadAsCp852RowIsExactInEveryColumn) {
-  expect_row_follows(1, through_cp852_to_1250(codepage::kamenicky_byte), {});
-}
+TEST(LetterTable, KamenickyReadAsCp852RowIsExactInEveryColumn) { expect_row_follows(2); }
 
-// Eight capitals are box-drawing characters in CP852, which Windows-1250
-// lacks; ú is the dot above, 0xFF. The row holds look-alikes there.
-TEST(LetterTable, Windows1250ReadAsCp852RowIsExactButForNineLookAlikes) {
-  expect_row_follows(0, through_cp852_to_1250(in_charset(windows_1250)),
-                     {{col_u_acute, 0xB7, 0xFF},
-                      {col_A_acute, 0x2D, std::nullopt},
-                      {col_C_caron, 0x2B, std::nullopt},
-                      {col_E_acute, 0x2B, std::nullopt},
-                      {col_E_caron, 0xA6, std::nullopt},
-                      {col_I_acute, 0x2D, std::nullopt},
-                      {col_L_caron, 0x2B, std::nullopt},
-                      {col_U_acute, 0x2B, std::nullopt},
-                      {col_U_ring, 0x2B, std::nullopt}});
-}
+TEST(LetterTable, Windows1250ReadAsCp852RowIsExactButForNineLookAlikes) { expect_row_follows(1); }
 
-TEST(LetterTable, PlainRowIsTheAsciiTransliteration) {
-  expect_row_follows(plain_row, codepage::ascii_transliteration, {});
-}
+TEST(LetterTable, PlainRowIsTheAsciiTransliteration) { expect_row_follows(8); }
 
 TEST(LetterTable, NoCellIsNul) {
   for (std::size_t i = 0; i < cs_letter_table.size(); ++i) EXPECT_NE(cs_letter_table[i], 0) << "cell " << i;

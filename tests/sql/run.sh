@@ -46,7 +46,7 @@ prepare() {
     isql -b -i "$declaration" "$database" || return 1
   firebird_can psql_functions || return 0
   isql -b -i "$here/support.sql" "$database" &&
-    "$here/oracle_letters.sh" >"$work/oracle_letters.sql" &&
+    "$build/tests/letters/sql_letter_oracle" >"$work/oracle_letters.sql" &&
     { cat "$work/oracle_letters.sql"; echo "COMMIT;"; } | isql -b "$database"
 }
 

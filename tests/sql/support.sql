@@ -3,7 +3,7 @@
  * What the SQL cases share: the values they loop over, an expectation for
  * every function worked out from outside sources, and one dispatcher that
  * calls the declared functions by name. Run after the declaration script and
- * oracle_letters.sh's INSERTs (into oracle_letter, created here first).
+ * before the INSERTs of sql_letter_oracle (into oracle_letter, created here).
  *
  * The expectations follow the letter rules (first matching column of the
  * source code's letters, every other byte unchanged; ASCII rule outside the

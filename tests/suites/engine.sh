@@ -56,12 +56,14 @@ find_tree() {
 }
 
 stage() { # BUILD_DIR
-  rm -rf "$dir" && mkdir -p "$dir/src" "$dir/udr" "$dir/tests/load" "$dir/tests/examples" "$dir/tests/udr"
+  rm -rf "$dir" && mkdir -p "$dir/src" "$dir/udr" "$dir/tests/load" "$dir/tests/examples" "$dir/tests/udr" \
+    "$dir/tests/letters"
   cp "$1"/src/*.so "$dir/src/"
   cp "$1"/udr/*.so "$dir/udr/"
   cp "$1/tests/load/quelvar_load_client" "$dir/tests/load/"
   cp "$1/tests/examples/quelvar_example_client" "$dir/tests/examples/"
   cp "$1/tests/udr/quelvar_blob_client" "$dir/tests/udr/"
+  cp "$1/tests/letters/sql_letter_oracle" "$dir/tests/letters/"
   [ ! -d "$1/sql" ] || cp -r "$1/sql" "$dir/sql"
 }
 
