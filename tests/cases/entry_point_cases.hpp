@@ -23,6 +23,10 @@ enum class Function { QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CASE) };
 inline constexpr const char* function_names[] = {QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CASE)};
 #undef QUELVAR_CASE
 
+#define QUELVAR_CASE(short_name, name, codes) Function::short_name,
+inline constexpr Function all_functions[] = {QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CASE)};
+#undef QUELVAR_CASE
+
 // How many code arguments each function takes, in export order.
 #define QUELVAR_CASE(short_name, name, codes) codes,
 inline constexpr int code_arity[] = {QUELVAR_FOR_EACH_FUNCTION_CASE(QUELVAR_CASE)};

@@ -16,13 +16,10 @@
 
 namespace {
 
+using quelvar::cases::all_functions;
 using quelvar::cases::from_hex;
 using quelvar::cases::Function;
 using quelvar::cases::to_hex;
-
-constexpr Function all_functions[] = {Function::convert, Function::upper_def, Function::out_upper_def,
-                                      Function::out_def, Function::upper,     Function::out_upper,
-                                      Function::out};
 
 const char* name_of(Function function) { return quelvar::cases::function_names[static_cast<int>(function)]; }
 

@@ -29,6 +29,7 @@
 // Exit status 0 when everything the mode checks held.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -38,6 +39,7 @@
 #include <vector>
 
 #include "declarations.hpp"
+#include "entry_point_cases.hpp"
 #include "host_blobs.hpp"
 #include "host_engine.hpp"
 
@@ -83,8 +85,9 @@ int results(Module& module, const std::vector<Declaration>& script) {
   auto routines = set_up_all(module, script);
   const std::vector<std::optional<ISC_LONG>> code_values = {
       std::nullopt, -2147483647 - 1, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2147483647};
-  const std::vector<std::string> names = {"cs_convert",       "cs_out",   "cs_out_def",  "cs_out_upper",
-                                          "cs_out_upper_def", "cs_upper", "cs_upper_def"};  // ORDER BY name
+  std::vector<std::string> names(std::begin(quelvar::cases::function_names),
+                                 std::end(quelvar::cases::function_names));
+  std::sort(names.begin(), names.end());  // ORDER BY name
   Bytes all_bytes;
   for (int b = 1; b <= 255; ++b) all_bytes += static_cast<char>(b);
   const std::vector<Bytes> nul_values = {Bytes("\x00\xE1\xE8", 3),
