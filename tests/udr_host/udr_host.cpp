@@ -29,8 +29,8 @@
 // Exit status 0 when everything the mode checks held.
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
