@@ -268,11 +268,22 @@ case_check_gc() {
   fi
 }
 
+# The two modules compared once, on every connection character set: they
+# agree, so no key needs a legacy call.
+case_modules_agree() {
+  local charset
+  for charset in NONE UTF8 WIN1250; do
+    fixture_plain | case_database "modules_agree_$charset" && migrated_case "modules_agree_$charset" -ch "$charset" &&
+      grep -qF "the legacy and the UDR module give the same bytes for every byte value and code" \
+        "$work/case-modules_agree_$charset.out" || return 1
+  done
+}
+
 migration_shape_cases() { # LEGACY (yes: the engine calls legacy UDFs)
   local name
   if [ "$1" = yes ]; then
     for name in blank_led_long blank_led premade_table quoted_function_inactive_long plain_function_inactive_long \
-      cast_no_charset long_expression second_run missing_udr_only check_passes check_rows check_db_key; do
+      cast_no_charset long_expression second_run missing_udr_only check_passes check_rows check_db_key modules_agree; do
       check "case_$name" in_root both "case_$name"
     done
     ! can partial_indexes || check case_partial_unique_long_name in_root both case_partial_unique_long_name

@@ -156,7 +156,8 @@ refused_changed_key() {
     ! cmp -s "$build/sql/quelvar_udf_to_udr.sql" "$work/changed-key.sql" &&
     shortened_copy "$work/guarded.fdb" "$work/changed-key.fdb" &&
     refused_unchanged "$work/changed-key.sql" "$work/changed-key.fdb" \
-      "index DOC_UPPER of table DOC: its keys would change"
+      "index DOC_UPPER of table DOC: its keys would change" &&
+    grep -qF "note: the legacy module gives other bytes than the UDR module" "$work/changed-key.fdb.out"
 }
 
 # The same through the package, with the indexes it would meet first gone.
