@@ -25,13 +25,18 @@ std::size_t stream_function(const sql::Function& function, const sql::Codes& cod
 
 namespace {
 
-// Up to capacity bytes of source, NULs and all.
-std::size_t read_up_to(SegmentSource& source, Byte* buffer, std::size_t capacity) {
+enum class AtNul { stop, read_on };
+
+// Up to capacity bytes of source; with AtNul::stop, only those before its
+// first NUL.
+std::size_t read_up_to(SegmentSource& source, Byte* buffer, std::size_t capacity, AtNul at_nul) {
   std::size_t filled = 0;
   while (filled < capacity) {
     const std::size_t got = source.read(buffer + filled, capacity - filled);
     if (got == 0) break;
-    filled += got;
+    const std::size_t n = at_nul == AtNul::stop ? sql::text_length(buffer + filled, got) : got;
+    filled += n;
+    if (n < got) break;
   }
   return filled;
 }
@@ -42,7 +47,7 @@ std::size_t stream_repair(SegmentSource& source, SegmentSink& sink, Rereading& a
                           std::size_t decide_bytes) {
   // One byte more than it decides by tells whether the value goes on.
   const std::unique_ptr<Byte[]> first(new Byte[decide_bytes + 1]);
-  const std::size_t n = read_up_to(source, first.get(), decide_bytes + 1);
+  const std::size_t n = read_up_to(source, first.get(), decide_bytes + 1, AtNul::read_on);
   if (n <= decide_bytes) {
     const std::unique_ptr<Byte[]> out(new Byte[n > 0 ? n : 1]);
     const std::size_t length = quelvar::cs_repair(first.get(), n, out.get());
@@ -79,15 +84,7 @@ std::size_t stream_repair(SegmentSource& source, SegmentSink& sink, Rereading& a
 }
 
 std::size_t read_prefix(SegmentSource& source, Byte* buffer, std::size_t capacity) {
-  std::size_t filled = 0;
-  while (filled < capacity) {
-    const std::size_t got = source.read(buffer + filled, capacity - filled);
-    if (got == 0) break;
-    const std::size_t n = sql::text_length(buffer + filled, got);
-    filled += n;
-    if (n < got) break;
-  }
-  return filled;
+  return read_up_to(source, buffer, capacity, AtNul::stop);
 }
 
 }  // namespace quelvar::udr
