@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "detect/model/detect_model.hpp"
@@ -14,8 +16,6 @@ namespace quelvar {
 namespace {
 
 using namespace detect;
-
-using Totals = std::array<std::int32_t, lanes>;
 
 // Tables to repair hold mostly Windows-1250 rows, and a wrong repair of a
 // good row costs more than a missed one: code 4 starts one bit ahead, as if
@@ -66,10 +66,12 @@ bool is_ascii(const Byte* s, std::size_t n) noexcept {
   return any < 0x80;
 }
 
+}  // namespace
+
 // A value may begin or end inside a word (a column cut to its length), so
 // its first byte is scored without a context and its end not at all.
-Totals scores(const Byte* s, std::size_t n) noexcept {
-  Totals totals = prior;
+Totals detect::reading_scores(const Byte* s, std::size_t n) noexcept {
+  Totals totals{};
   std::size_t previous = model::byte_class[s[0]];
   LaneScores block = model::first_entries[previous];
   for (std::size_t start = 1; start < n; start += entries_per_block) {
@@ -83,6 +85,26 @@ Totals scores(const Byte* s, std::size_t n) noexcept {
     block = LaneScores{};
   }
   add(totals, block);
+  return totals;
+}
+
+int detect::plausibility(const Byte* s, std::size_t n) noexcept {
+  if (n == 0) return 0;
+  std::size_t previous = model::plausibility_class[s[0]];
+  int lowest = model::plausibility_first[previous];
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::size_t next = model::plausibility_class[s[k]];
+    lowest = std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
+    previous = next;
+  }
+  return lowest;
+}
+
+namespace {
+
+Totals scores(const Byte* s, std::size_t n) noexcept {
+  Totals totals = detect::reading_scores(s, n);
+  for (std::size_t i = 0; i < lanes; ++i) totals[i] += prior[i];
   return totals;
 }
 
@@ -116,5 +138,89 @@ Detection detect_encoding(const Byte* s, std::size_t n) noexcept {
   const std::size_t best = best_candidate(totals);
   return {candidate_codes[best], settled(totals, best)};
 }
+
+namespace detect {
+
+const Margins margins = {
+    .keep = score_scale,
+    .change = 4 * score_scale,
+    .implausible_below = -16 * plausibility_scale,
+    .column_change = 2 * score_scale,
+    .plausible_bonus = 4 * score_scale,
+};
+
+namespace {
+
+constexpr int mix_bits = 4;
+constexpr std::int32_t not_seen = 15;
+
+// How far the best reading is ahead of every reading that gives another
+// text (readings that score the same read the value's letters alike).
+std::int32_t lead_of(const Totals& totals, std::size_t best) noexcept {
+  std::int32_t lead = INT32_MAX;
+  for (std::size_t i = 0; i < candidate_count; ++i) {
+    if (totals[i] != totals[best]) lead = std::min(lead, totals[best] - totals[i]);
+  }
+  return lead;
+}
+
+bool all_alike(const Totals& totals) noexcept {
+  for (std::size_t i = 1; i < candidate_count; ++i) {
+    if (totals[i] != totals[0]) return false;
+  }
+  return true;
+}
+
+bool plausible(const Byte* s, std::size_t n, const Margins& m) noexcept {
+  return plausibility(s, n) >= m.implausible_below;
+}
+
+EncodingCode decided_if(bool decided, std::size_t lane) noexcept {
+  return decided ? candidate_codes[lane] : cannot_tell;
+}
+
+}  // namespace
+
+std::optional<Prior> prior_of_mix(std::int64_t mix) noexcept {
+  if (mix < 0 || mix >= (std::int64_t{1} << (mix_bits * candidate_count))) return std::nullopt;
+  Prior prior{};
+  for (std::size_t i = 0; i < candidate_count; ++i) {
+    const auto half_bits = static_cast<std::int32_t>((mix >> (mix_bits * i)) & not_seen);
+    prior[i] = -half_bits * score_scale / 2;
+  }
+  return prior;
+}
+
+std::int32_t mix_of_counts(const std::array<std::uint64_t, candidate_count>& count) noexcept {
+  const std::uint64_t commonest = *std::max_element(count.begin(), count.end());
+  std::int32_t mix = 0;
+  for (std::size_t i = 0; i < candidate_count; ++i) {
+    const double rarer = std::log2((double(commonest) + 0.5) / (double(count[i]) + 0.5));
+    const auto half_bits = static_cast<std::int32_t>(std::min<double>(not_seen, std::round(2 * rarer)));
+    mix |= half_bits << (mix_bits * i);
+  }
+  return mix;
+}
+
+EncodingCode decide_reading(const Byte* s, std::size_t n, const Prior* column, const Margins& m) noexcept {
+  if (is_ascii(s, n)) return nothing_to_tell;
+  if (reads_as_utf_8(s, n)) return plausible(s, n, m) ? cannot_tell : utf_8_code;
+  Totals totals = reading_scores(s, n);
+  if (all_alike(totals)) return nothing_to_tell;
+  const Prior& prior = column != nullptr ? *column : single_value_prior;
+  for (std::size_t i = 0; i < lanes; ++i) totals[i] += prior[i];
+  std::size_t best = best_candidate(totals);
+  if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
+  const bool windows_1250_plausible = plausible(s, n, m);
+  if (column == nullptr) return decided_if(!windows_1250_plausible && lead_of(totals, best) >= m.change, best);
+  if (windows_1250_plausible) {
+    totals[0] += m.plausible_bonus;
+    best = best_candidate(totals);
+    if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
+  }
+  return decided_if(lead_of(totals, best) >= m.column_change, best);
+}
+
+}  // namespace detect
 
 }  // namespace quelvar

@@ -4,9 +4,13 @@
 // nothing of the engine.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "detect/detect_model_shape.hpp"
 #include "detect/detect_symbols.hpp"
 #include "letters/letter_table.hpp"
 
@@ -38,6 +42,67 @@ inline EncodingCode cs_detect(const Byte* s, std::size_t n) noexcept { return de
 inline EncodingCode cs_detect(std::string_view s) noexcept {
   return cs_detect(reinterpret_cast<const Byte*>(s.data()), s.size());
 }
+
+namespace detect {
+
+// Each candidate's score for a value, in the order of candidate_codes, in
+// score_scale units of log2-probability, less what every reading shares.
+using Totals = std::array<std::int32_t, lanes>;
+Totals reading_scores(const Byte* s, std::size_t n) noexcept;
+
+// How plausible s is as Windows-1250 Czech on its own: the lowest score of
+// its bytes (the first, and each with the one before it), in
+// plausibility_scale units of log2-probability; 0 for ''.
+int plausibility(const Byte* s, std::size_t n) noexcept;
+
+// The answers of a decision beyond the codes: no reading is decisively the
+// right one, or every reading gives the same text (ASCII, '').
+inline constexpr EncodingCode cannot_tell = 0;
+inline constexpr EncodingCode nothing_to_tell = plain_code;
+
+// What each reading (lane) is given before the bytes are read.
+using Prior = Totals;
+
+// A single value: code 4 one bit ahead, as tables to repair hold mostly
+// Windows-1250 rows.
+inline constexpr Prior single_value_prior = {score_scale, 0, 0, 0, 0, 0, 0, 0};
+
+// A column's mix of stored forms packed into one integer: for each of the
+// codes 4, 7, 6, 5, 2, 1, 9, from the lowest four bits up, how much rarer
+// the form is in the column than its commonest one, in half bits (15: not
+// seen). Nothing outside 0 to 0x0FFFFFFF.
+std::optional<Prior> prior_of_mix(std::int64_t mix) noexcept;
+
+// The mix of a column with count[i] values decided as candidate_codes[i].
+std::int32_t mix_of_counts(const std::array<std::uint64_t, candidate_count>& count) noexcept;
+
+// How far apart readings must be, in score units (plausibility units for
+// implausible_below).
+struct Margins {
+  // Windows-1250's reading is the best: by this over every other text, the
+  // value is decided as 4.
+  int keep;
+  // Another reading is the best and Windows-1250's is implausible: by this
+  // over every other text, the value is decided as that code.
+  int change;
+  // Windows-1250's reading is implausible where a pair of its bytes scores
+  // below this.
+  int implausible_below;
+  // With a column's prior: what the best reading must beat every other
+  // text by, and what a plausible Windows-1250 reading is given besides.
+  int column_change;
+  int plausible_bonus;
+};
+extern const Margins margins;
+
+// The code s is stored in, as its own bytes and (where given) its column's
+// prior tell: one of candidate_codes or utf_8_code where it is decided,
+// cannot_tell or nothing_to_tell. A value whose Windows-1250 reading is
+// plausible is never decided as another code on its own.
+EncodingCode decide_reading(const Byte* s, std::size_t n, const Prior* column,
+                            const Margins& m = margins) noexcept;
+
+}  // namespace detect
 
 // Whether s reads as UTF-8 as above.
 bool reads_as_utf_8(const Byte* s, std::size_t n) noexcept;

@@ -31,6 +31,11 @@ inline constexpr int lowest_entry = -62 * score_scale;
 inline constexpr std::size_t entries_per_block = 32;
 static_assert(lowest_entry * static_cast<int>(entries_per_block + 1) >= INT16_MIN);
 
+// The absolute model of the Windows-1250 reading: log2-probabilities times
+// this, rounded, down to lowest_plausibility, in 8 bits.
+inline constexpr int plausibility_scale = 4;
+inline constexpr int lowest_plausibility = -127;
+
 // What each candidate reads a byte as.
 using Readings = std::array<Symbol, candidate_count>;
 

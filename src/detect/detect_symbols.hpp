@@ -69,6 +69,17 @@ constexpr Symbol iso_8859_2_symbol_of(Byte c) {
   return own >= first_czech && own < foreign ? own : symbol_of(c, cs_code_to_row(7));
 }
 
+// For the check whether a value is plausible as Windows-1250 Czech at all,
+// absolute and not against another reading: the model's symbols, but each
+// byte above 0x7F that is no Czech letter a symbol of its own (a „ before a
+// word is common, a … or ˇ inside one is not).
+inline constexpr std::size_t plausibility_symbol_count = foreign + 0x80;
+
+constexpr std::size_t plausibility_symbol_of(Byte c) {
+  const Symbol s = windows_1250_symbols[c];
+  return s == foreign ? foreign + (c - 0x80u) : s;
+}
+
 // What candidate code reads byte c as.
 constexpr Symbol reading_of(Byte c, EncodingCode code) {
   return code == iso_8859_2_code ? iso_8859_2_symbol_of(c) : symbol_of(c, cs_code_to_row(code));

@@ -54,7 +54,8 @@ std::size_t stream_repair(SegmentSource& source, SegmentSink& sink, Rereading& a
     sink.write(out.get(), length);
     return length;
   }
-  repair::Stream stream(first.get(), decide_bytes);
+  const std::unique_ptr<Byte[]> scratch(new Byte[decide_bytes]);
+  repair::Stream stream(first.get(), decide_bytes, scratch.get());
   const repair::Route chosen = stream.route();
   std::size_t written = 0;
   auto take = [&](Byte* bytes, std::size_t got) {

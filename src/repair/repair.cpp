@@ -82,6 +82,36 @@ bool holds(const Byte* s, std::size_t n, Code7Letter kind) noexcept {
   return false;
 }
 
+bool changes_through_code_page(const Byte* s, std::size_t n, const repair::SingleByteMap& map) noexcept {
+  bool changes = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    const MaybeByte b = map[s[k]];
+    if (b == no_byte) return false;
+    changes |= b != s[k];
+  }
+  return changes;
+}
+
+bool changes_from_utf_8(const Byte* s, std::size_t n) noexcept {
+  bool changes = false;
+  for (std::size_t k = 0; k < n;) {
+    const utf8::Decoded decoded = utf8::decode(s + k, n - k);
+    if (decoded.status != utf8::Status::character || repair::windows_1250_byte(decoded.code_point) == no_byte)
+      return false;
+    changes |= decoded.length > 1;
+    k += decoded.length;
+  }
+  return changes;
+}
+
+bool changes_through_letter_table(const Byte* s, std::size_t n, EncodingCode code) noexcept {
+  const Row row = cs_code_to_row(code);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (cs_convert_char(s[k], row, default_row) != s[k]) return true;
+  }
+  return false;
+}
+
 std::size_t through_letter_table(const Byte* s, std::size_t n, Byte* out, EncodingCode code) noexcept {
   convert_bytes(s, n, out, cs_code_to_row(code), default_row);
   return n;
@@ -89,17 +119,8 @@ std::size_t through_letter_table(const Byte* s, std::size_t n, Byte* out, Encodi
 
 }  // namespace
 
-// A value with a NUL byte is left whole: cs_detect and the seven functions
-// see only the part before it, and nothing tells whether the rest is in the
-// same encoding.
-std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept {
-  if (n > 0 && std::memchr(s, 0, n) != nullptr) return unchanged(s, n, out);
-  return repair::repair_by(detect_encoding(s, n), s, n, out);
-}
-
-std::size_t repair::repair_by(const Detection& detection, const Byte* s, std::size_t n, Byte* out) noexcept {
-  if (!detection.settled) return unchanged(s, n, out);
-  switch (detection.code) {
+std::size_t repair::repair_by(EncodingCode code, const Byte* s, std::size_t n, Byte* out) noexcept {
+  switch (code) {
     case detect::utf_8_code:
       return from_utf_8(s, n, out);
     case 6:
@@ -114,15 +135,57 @@ std::size_t repair::repair_by(const Detection& detection, const Byte* s, std::si
     case 1:
     case 2:
     case 5:
-      return through_letter_table(s, n, out, detection.code);
+      return through_letter_table(s, n, out, code);
     default:
       return unchanged(s, n, out);
   }
 }
 
+bool repair::would_change(EncodingCode code, const Byte* s, std::size_t n) noexcept {
+  switch (code) {
+    case detect::utf_8_code:
+      return changes_from_utf_8(s, n);
+    case 6:
+      return changes_through_code_page(s, n, repair::cp852_to_windows_1250);
+    case 7:
+      if (holds(s, n, Code7Letter::iso_8859_2_has_elsewhere) || holds(s, n, Code7Letter::iso_8859_2_lacks))
+        return changes_through_letter_table(s, n, 7);
+      return changes_through_code_page(s, n, repair::iso_8859_2_to_windows_1250);
+    case detect::iso_8859_2_code:
+      return !holds(s, n, Code7Letter::iso_8859_2_lacks) &&
+             changes_through_code_page(s, n, repair::iso_8859_2_to_windows_1250);
+    case 1:
+    case 2:
+    case 5:
+      return changes_through_letter_table(s, n, code);
+    default:
+      return false;
+  }
+}
+
+// A value with a NUL byte is left whole: cs_detect and the seven functions
+// see only the part before it, and nothing tells whether the rest is in the
+// same encoding. A repair that would itself be repaired again is not given,
+// so a second repair never changes what the first gave.
+repair::Decision repair::decide_and_repair(const Byte* s, std::size_t n, const detect::Prior* column,
+                                           Byte* out, const detect::Margins& margins) noexcept {
+  if (n > 0 && std::memchr(s, 0, n) != nullptr) return {detect::cannot_tell, unchanged(s, n, out)};
+  const EncodingCode code = detect::decide_reading(s, n, column, margins);
+  const std::size_t length = repair_by(code, s, n, out);
+  if (length == n && (n == 0 || std::memcmp(out, s, n) == 0)) return {code, n};
+  if (would_change(detect::decide_reading(out, length, column, margins), out, length))
+    return {detect::cannot_tell, unchanged(s, n, out)};
+  return {code, length};
+}
+
+std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept {
+  return repair::decide_and_repair(s, n, nullptr, out).length;
+}
+
 namespace repair {
 
-Stream::Stream(const Byte* first, std::size_t n) noexcept : detection_(detect_encoding(first, n)) {
+Stream::Stream(const Byte* first, std::size_t n, Byte* scratch) noexcept
+    : code_(decide_and_repair(first, n, nullptr, scratch).code) {
   // What the first part holds decides from the start, so that feeding it
   // changes nothing; it is fed again, its last character with it.
   take(first, n, nullptr);
@@ -130,8 +193,8 @@ Stream::Stream(const Byte* first, std::size_t n) noexcept : detection_(detect_en
 }
 
 Route Stream::route() const noexcept {
-  if (nul_ || !detection_.settled) return Route::unchanged;
-  switch (detection_.code) {
+  if (nul_) return Route::unchanged;
+  switch (code_) {
     case detect::utf_8_code:
       return no_windows_1250_byte_ ? Route::unchanged : Route::utf_8;
     case 6:
@@ -152,7 +215,7 @@ Route Stream::route() const noexcept {
 
 std::size_t Stream::take(const Byte* s, std::size_t n, Byte* out) noexcept {
   if (n > 0 && std::memchr(s, 0, n) != nullptr) nul_ = true;
-  switch (detection_.code) {
+  switch (code_) {
     case detect::utf_8_code:
       return take_utf_8(s, n, out);
     case 6:
@@ -225,7 +288,7 @@ std::size_t Stream::feed(Byte* bytes, std::size_t n) noexcept {
     case Route::iso_8859_2:
       return through_code_page(bytes, n, bytes, repair::iso_8859_2_to_windows_1250);
     case Route::letter_table:
-      return through_letter_table(bytes, n, bytes, detection_.code);
+      return through_letter_table(bytes, n, bytes, code_);
     default:
       return n;
   }

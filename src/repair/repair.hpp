@@ -29,8 +29,26 @@ std::string cs_repair_string(std::string_view s);
 
 namespace repair {
 
-// cs_repair of s (with no NUL byte) as if cs_detect read it as detection.
-std::size_t repair_by(const Detection& detection, const Byte* s, std::size_t n, Byte* out) noexcept;
+// The Windows-1250 text of s (with no NUL byte) read as stored in code,
+// into out; s as it is for any code that is not a stored form, and where a
+// character of it has no Windows-1250 byte.
+std::size_t repair_by(EncodingCode code, const Byte* s, std::size_t n, Byte* out) noexcept;
+
+// Whether repair_by(code, s, n) gives other bytes than s.
+bool would_change(EncodingCode code, const Byte* s, std::size_t n) noexcept;
+
+struct Decision {
+  EncodingCode code;   // detect::decide_reading's answer, or cannot_tell
+  std::size_t length;  // of the text written to out
+};
+
+// Decides s (by its column's prior, where given) and writes its
+// Windows-1250 text to out (n bytes of room, apart from s): cs_repair's
+// bytes. Where that text would itself be decided as another code and
+// changed again, or s holds a NUL, s comes back as it is and the answer
+// is cannot_tell.
+Decision decide_and_repair(const Byte* s, std::size_t n, const detect::Prior* column, Byte* out,
+                           const detect::Margins& margins = detect::margins) noexcept;
 
 enum class Route : std::uint8_t { unchanged, utf_8, cp852, iso_8859_2, letter_table };
 
@@ -43,7 +61,8 @@ enum class Route : std::uint8_t { unchanged, utf_8, cp852, iso_8859_2, letter_ta
 class Stream {
  public:
   // first: the value's first n bytes, by which it decides; feed them too.
-  Stream(const Byte* first, std::size_t n) noexcept;
+  // scratch: n bytes of room for the decision.
+  Stream(const Byte* first, std::size_t n, Byte* scratch) noexcept;
 
   // The route for the bytes fed so far.
   Route route() const noexcept;
@@ -63,7 +82,7 @@ class Stream {
   std::size_t take(const Byte* s, std::size_t n, Byte* out) noexcept;
   std::size_t take_utf_8(const Byte* s, std::size_t n, Byte* out) noexcept;
 
-  Detection detection_;
+  EncodingCode code_;
   bool nul_ = false;
   bool no_windows_1250_byte_ = false;
   bool code_7_letter_elsewhere_ = false;

@@ -126,8 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     repaired.assign(value.begin(), value.end());
     repaired_length = length;
   } else {
-    repaired_length = quelvar::repair::repair_by(quelvar::detect_encoding(value.data(), decided_by),
-                                                 value.data(), length, repaired.data());
+    std::vector<Byte> scratch(decided_by);
+    const quelvar::EncodingCode code =
+        quelvar::repair::decide_and_repair(value.data(), decided_by, nullptr, scratch.data()).code;
+    repaired_length = quelvar::repair::repair_by(code, value.data(), length, repaired.data());
   }
   repaired.resize(repaired_length);
   CutSource third(value, cuts);

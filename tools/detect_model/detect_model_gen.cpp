@@ -25,6 +25,11 @@ namespace {
 using namespace quelvar::detect;
 using quelvar::Byte;
 
+// The model symbol a plausibility symbol refines.
+constexpr Symbol model_symbol(std::size_t plausibility_symbol) {
+  return plausibility_symbol >= foreign ? foreign : static_cast<Symbol>(plausibility_symbol);
+}
+
 template <std::size_t Rows, std::size_t Columns>
 using Counts = std::array<std::array<double, Columns>, Rows>;
 
@@ -36,6 +41,11 @@ struct PairCounts {
   Counts<case_count, symbol_count> after_case{};
   Counts<case_count, folded_count> folded_after_case{};
   std::array<double, symbol_count> singles{};
+  // The same over the plausibility symbols: each pair's count, and its
+  // count by the previous symbol's model symbol.
+  Counts<plausibility_symbol_count, plausibility_symbol_count> exact_pairs{};
+  Counts<symbol_count, plausibility_symbol_count> exact_after{};
+  std::array<double, plausibility_symbol_count> exact_singles{};
   std::size_t fortunes = 0;
   std::size_t bytes = 0;
 
@@ -48,14 +58,25 @@ struct PairCounts {
     folded_after_case[previous_case][folded(next)] += 1;
   }
 
+  void add_exact(std::size_t previous, std::size_t next) {
+    exact_singles[next] += 1;
+    exact_pairs[previous][next] += 1;
+    exact_after[model_symbol(previous)][next] += 1;
+  }
+
   void add(const std::string& text) {
     Symbol previous = separator;
+    std::size_t exact_previous = separator;
     for (const char c : text) {
-      const Symbol next = windows_1250_symbols[static_cast<unsigned char>(c)];
+      const auto b = static_cast<unsigned char>(c);
+      const Symbol next = windows_1250_symbols[b];
       add(previous, next);
+      add_exact(exact_previous, plausibility_symbol_of(b));
       previous = next;
+      exact_previous = plausibility_symbol_of(b);
     }
     add(previous, separator);
+    add_exact(exact_previous, separator);
     ++fortunes;
     bytes += text.size();
   }
@@ -93,6 +114,39 @@ double probability(const PairCounts& counts, Symbol previous, Symbol next) {
 double probability(const PairCounts& counts, Symbol next) {
   constexpr double add = 0.5;
   return (counts.singles[next] + add) / (total(counts.singles) + add * symbol_count);
+}
+
+// P(next | previous) over the plausibility symbols: the model's chance of
+// next's model symbol, times, for a byte that is no Czech letter, its share
+// of such bytes after previous's model symbol; after such a byte, its own
+// count smoothed towards that.
+double exact_probability(const PairCounts& counts, std::size_t previous, std::size_t next) {
+  constexpr double add = 0.5;
+  constexpr double weight = 4;
+  const Symbol previous_symbol = model_symbol(previous);
+  const Symbol next_symbol = model_symbol(next);
+  double p = probability(counts, previous_symbol, next_symbol);
+  if (next_symbol == foreign) {
+    double foreign_total = 0;
+    for (std::size_t s = foreign; s < plausibility_symbol_count; ++s) foreign_total += counts.exact_singles[s];
+    const double share_overall = (counts.exact_singles[next] + add) / (foreign_total + add * 0x80);
+    const double after = counts.pairs[previous_symbol][foreign];
+    p *= (counts.exact_after[previous_symbol][next] + weight * share_overall) / (after + weight);
+  }
+  if (previous_symbol != foreign) return p;
+  const auto& row = counts.exact_pairs[previous];
+  return (row[next] + weight * p) / (total(row) + weight);
+}
+
+double exact_probability(const PairCounts& counts, std::size_t next) {
+  constexpr double add = 0.5;
+  return (counts.exact_singles[next] + add) / (total(counts.exact_singles) + add * plausibility_symbol_count);
+}
+
+// round(plausibility_scale * log2 p), clamped to an int8_t.
+int plausibility_score_of(double probability) {
+  const long score = std::lround(plausibility_scale * std::log2(probability));
+  return static_cast<int>(std::max(score, static_cast<long>(lowest_plausibility)));
 }
 
 int score_of(double probability) {
@@ -133,6 +187,39 @@ void write_entry(const LaneScores& entry, std::ostream& out) {
   out << "}},";
 }
 
+// The absolute model of Windows-1250 Czech, by classes of bytes that read as
+// one plausibility symbol.
+void write_plausibility(const PairCounts& counts, std::ostream& out) {
+  std::array<std::size_t, 256> class_of{};
+  std::vector<std::size_t> symbol_of_class;
+  for (std::size_t c = 0; c < 256; ++c) {
+    const std::size_t symbol = plausibility_symbol_of(static_cast<Byte>(c));
+    const auto found = std::find(symbol_of_class.begin(), symbol_of_class.end(), symbol);
+    class_of[c] = static_cast<std::size_t>(found - symbol_of_class.begin());
+    if (found == symbol_of_class.end()) symbol_of_class.push_back(symbol);
+  }
+  const std::size_t classes = symbol_of_class.size();
+  out << "inline constexpr std::size_t plausibility_class_count = " << classes << ";\n"
+      << "inline constexpr std::array<std::uint8_t, 256> plausibility_class = {";
+  for (const auto k : class_of) out << k << ',';
+  out << "};\n\n"
+      << "// The first byte of a value read as Windows-1250, by its class: round(" << plausibility_scale
+      << " * log2 P(symbol)).\n"
+      << "inline constexpr std::int8_t plausibility_first[plausibility_class_count] = {";
+  for (std::size_t k = 0; k < classes; ++k)
+    out << plausibility_score_of(exact_probability(counts, symbol_of_class[k])) << ',';
+  out << "};\n\n"
+      << "// A pair of bytes read as Windows-1250, at previous class * plausibility_class_count + next class:\n"
+      << "// round(" << plausibility_scale << " * log2 P(next | previous)).\n"
+      << "inline constexpr std::int8_t plausibility_pairs[plausibility_class_count * plausibility_class_count] = {\n";
+  for (std::size_t p = 0; p < classes; ++p) {
+    for (std::size_t n = 0; n < classes; ++n)
+      out << plausibility_score_of(exact_probability(counts, symbol_of_class[p], symbol_of_class[n])) << ',';
+    out << '\n';
+  }
+  out << "};\n\n";
+}
+
 void write_header(const PairCounts& counts, std::ostream& out) {
   const ByteClasses classes;
   const std::size_t class_count = classes.readings.size();
@@ -169,7 +256,9 @@ void write_header(const PairCounts& counts, std::ostream& out) {
     }
     out << '\n';
   }
-  out << "};\n\n}  // namespace quelvar::detect::model\n";
+  out << "};\n\n";
+  write_plausibility(counts, out);
+  out << "}  // namespace quelvar::detect::model\n";
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// cs_repair on the values a table holds: words, names, two- and three-word
+// values and sentences from Debian packages its model is not counted from
+// (czech_values.hpp), each stored in every form a table holds them. Counts,
+// by kind of value and stored form: Windows-1250 values changed, and of the
+// mis-encoded ones (stored bytes other than the Windows-1250 text) those
+// repaired right, those changed into other wrong text and those left as
+// they are. Then columns of such values mixed as a DBA meets them, repaired
+// by the column's prior. And that a second repair never changes the first
+// one's result.
+//
+//   value_eval tuning|report [COLUMN_ROWS]
+// Environment: QUELVAR_MARGINS="keep,change,implausible_below,column_change,
+// plausible_bonus" tries other margins (in score and plausibility units).
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "czech_values.hpp"
+#include "detect/detect.hpp"
+#include "detect_corpus.hpp"
+#include "repair/repair.hpp"
+
+namespace {
+
+using quelvar::Byte;
+using quelvar::detect::CzechValue;
+using quelvar::detect::Form;
+using quelvar::detect::Kind;
+
+constexpr std::size_t form_count = std::size(quelvar::detect::forms);
+constexpr std::size_t kind_count = std::size(quelvar::detect::kinds);
+
+const Byte* bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+
+struct Outcome {
+  std::size_t values = 0;  // with stored bytes other than the text (all, for Windows-1250)
+  std::size_t right = 0;
+  std::size_t wrong = 0;  // changed, into other text than the right one
+  std::size_t left = 0;   // left as they are
+  void add(const std::string& text, const std::string& stored, const std::string& repaired) {
+    ++values;
+    if (repaired == stored) {
+      ++left;
+    } else if (repaired == text) {
+      ++right;
+    } else {
+      ++wrong;
+    }
+  }
+  void add(const Outcome& o) {
+    values += o.values;
+    right += o.right;
+    wrong += o.wrong;
+    left += o.left;
+  }
+};
+
+std::string percent(std::size_t part, std::size_t whole, int digits = 2) {
+  if (whole == 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", digits, 100.0 * double(part) / double(whole));
+  return text;
+}
+
+quelvar::detect::Margins margins_from_environment() {
+  quelvar::detect::Margins m = quelvar::detect::margins;
+  if (const char* given = std::getenv("QUELVAR_MARGINS")) {
+    std::istringstream in(given);
+    char comma;
+    in >> m.keep >> comma >> m.change >> comma >> m.implausible_below >> comma >> m.column_change >> comma >>
+        m.plausible_bonus;
+  }
+  return m;
+}
+
+struct Stored {
+  const CzechValue* value;
+  Form form;
+  std::string bytes;
+};
+
+const quelvar::detect::Margins margins = margins_from_environment();
+
+std::string repaired(const std::string& s, const quelvar::detect::Prior* column) {
+  std::string out(s.size(), '\0');
+  const auto d =
+      quelvar::repair::decide_and_repair(bytes(s), s.size(), column, reinterpret_cast<Byte*>(out.data()), margins);
+  out.resize(d.length);
+  return out;
+}
+
+quelvar::EncodingCode decided(const std::string& s, const quelvar::detect::Prior* column) {
+  std::string out(s.size(), '\0');
+  return quelvar::repair::decide_and_repair(bytes(s), s.size(), column, reinterpret_cast<Byte*>(out.data()), margins)
+      .code;
+}
+
+std::size_t lane_of(quelvar::EncodingCode code) {
+  const auto& codes = quelvar::detect::candidate_codes;
+  return static_cast<std::size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+}
+
+// One column: pass 1 counts the decided values by code, pass 2 repairs each
+// value with that mix as its prior.
+void repair_column(const std::vector<Stored>& column, Outcome& correct, Outcome& misencoded) {
+  std::array<std::uint64_t, quelvar::detect::candidate_count> counts{};
+  for (const auto& v : column) {
+    const std::size_t lane = lane_of(decided(v.bytes, nullptr));
+    if (lane < counts.size()) ++counts[lane];
+  }
+  const auto prior = quelvar::detect::prior_of_mix(quelvar::detect::mix_of_counts(counts));
+  for (const auto& v : column) {
+    const std::string r = repaired(v.bytes, &*prior);
+    if (v.form == Form::windows_1250) {
+      correct.add(v.value->windows_1250, v.bytes, r);
+    } else if (v.bytes != v.value->windows_1250) {
+      misencoded.add(v.value->windows_1250, v.bytes, r);
+    }
+  }
+}
+
+// QUELVAR_EVAL_SAMPLES=FORM_INDEX: some values of that form that were not
+// repaired right, with their scores, to see why.
+void print_samples(const std::vector<Stored>& stored) {
+  const char* wanted = std::getenv("QUELVAR_EVAL_SAMPLES");
+  if (wanted == nullptr) return;
+  const auto form = quelvar::detect::forms[std::stoul(wanted)];
+  std::size_t shown = 0;
+  for (const auto& v : stored) {
+    if (v.form != form || shown >= 60) continue;
+    const std::string r = repaired(v.bytes, nullptr);
+    if (r == v.value->windows_1250 || (form != Form::windows_1250 && v.bytes == v.value->windows_1250)) continue;
+    if (form == Form::windows_1250 && r == v.bytes) continue;
+    if (random() % 7 != 0) continue;
+    ++shown;
+    const auto totals = quelvar::detect::reading_scores(bytes(v.bytes), v.bytes.size());
+    std::cout << (r == v.bytes ? "left  " : "WRONG ") << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.value->windows_1250)
+              << " -> " << quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", r).value_or("?")
+              << "  plaus " << quelvar::detect::plausibility(bytes(v.bytes), v.bytes.size()) << " scores";
+    for (const auto t : totals) std::cout << ' ' << t;
+    std::cout << '\n';
+  }
+}
+
+void print_single_values(const std::vector<Stored>& stored) {
+  print_samples(stored);
+  std::array<std::array<Outcome, form_count>, kind_count> outcomes{};
+  std::size_t twice = 0;
+  for (const auto& v : stored) {
+    const std::string r = repaired(v.bytes, nullptr);
+    if (repaired(r, nullptr) != r) ++twice;
+    if (v.form != Form::windows_1250 && v.bytes == v.value->windows_1250) continue;
+    outcomes[static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)].add(v.value->windows_1250,
+                                                                                           v.bytes, r);
+  }
+  std::cout << "\nSingle values, cs_repair: Windows-1250 values changed; mis-encoded values right / "
+               "changed wrong / left as they are (%), and how many\n\n"
+               "| stored as | words | names | 2-3 words | sentences |\n|---|---|---|---|---|\n";
+  for (std::size_t f = 0; f < form_count; ++f) {
+    std::cout << "| " << quelvar::detect::name_of(quelvar::detect::forms[f]) << " |";
+    for (std::size_t k = 0; k < kind_count; ++k) {
+      const Outcome& o = outcomes[k][f];
+      if (f == 0) {
+        std::cout << " changed " << percent(o.values - o.left, o.values, 3) << " of " << o.values << " |";
+      } else {
+        std::cout << ' ' << percent(o.right, o.values, 1) << " / " << percent(o.wrong, o.values) << " / "
+                  << percent(o.left, o.values, 1) << " of " << o.values << " |";
+      }
+    }
+    std::cout << '\n';
+  }
+  std::cout << "\nValues a second cs_repair changes again: " << twice << " of " << stored.size() << '\n';
+}
+
+// Columns of short values (words, names, 2-3 words): 90 % Windows-1250 with
+// 10 % of one other form, and five forms in equal parts.
+void print_columns(const std::vector<Stored>& stored, std::size_t rows) {
+  std::vector<std::vector<const Stored*>> by_form(form_count);
+  for (const auto& v : stored) {
+    if (v.value->kind != Kind::sentence) by_form[static_cast<std::size_t>(v.form)].push_back(&v);
+  }
+  std::mt19937_64 random(20270104);
+  const auto draw = [&](Form form) { return *by_form[static_cast<std::size_t>(form)][random() % by_form[static_cast<std::size_t>(form)].size()]; };
+  const auto run = [&](const char* title, const std::vector<std::pair<Form, std::size_t>>& shares) {
+    Outcome correct;
+    Outcome misencoded;
+    for (int column = 0; column < 10; ++column) {
+      std::vector<Stored> values;
+      for (const auto& [form, share] : shares) {
+        for (std::size_t i = 0; i < rows * share / 100; ++i) values.push_back(draw(form));
+      }
+      repair_column(values, correct, misencoded);
+    }
+    std::cout << "| " << title << " | " << percent(correct.values - correct.left, correct.values, 3) << " of "
+              << correct.values << " | " << percent(misencoded.right, misencoded.values) << " | "
+              << percent(misencoded.wrong, misencoded.values) << " | " << percent(misencoded.left, misencoded.values)
+              << " | " << misencoded.values << " |\n";
+  };
+  std::cout << "\nColumns of " << rows
+            << " short values (ten of each mix), repaired by the column's prior:\n\n"
+               "| column | Windows-1250 changed | mis-encoded right | wrong | left | mis-encoded |\n"
+               "|---|---|---|---|---|---|\n";
+  for (std::size_t f = 1; f < form_count; ++f) {
+    const std::string title = std::string("90 % Windows-1250, 10 % ") + quelvar::detect::name_of(quelvar::detect::forms[f]);
+    run(title.c_str(), {{Form::windows_1250, 90}, {quelvar::detect::forms[f], 10}});
+  }
+  run("five forms, 20 % each", {{Form::windows_1250, 20},
+                                {Form::cp852, 20},
+                                {Form::iso_8859_2, 20},
+                                {Form::utf_8, 20},
+                                {Form::kamenicky, 20}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || (std::string(argv[1]) != "tuning" && std::string(argv[1]) != "report")) {
+    std::cerr << "usage: value_eval tuning|report [COLUMN_ROWS]\n";
+    return 2;
+  }
+  try {
+    const auto half = std::string(argv[1]) == "tuning" ? quelvar::detect::Half::tuning : quelvar::detect::Half::report;
+    const std::size_t rows = argc > 2 ? std::stoul(argv[2]) : 10000;
+    const auto values = quelvar::detect::read_czech_values({}, half);
+    std::vector<Stored> stored;
+    for (const auto& v : values) {
+      for (const Form form : quelvar::detect::forms) {
+        if (auto s = quelvar::detect::stored_as(v.windows_1250, form)) stored.push_back({&v, form, std::move(*s)});
+      }
+    }
+    std::cout << "Values (" << argv[1] << " half): " << values.size() << "; stored forms: " << stored.size() << '\n';
+    print_single_values(stored);
+    print_columns(stored, rows);
+  } catch (const std::exception& e) {
+    std::cerr << "value_eval: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
