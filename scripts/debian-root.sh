@@ -90,6 +90,8 @@ bootstrap() { # SUITE TARGET MIRROR
 configure_root() { # ROOT
   printf '#!/bin/sh\nexit 101\n' >"$1/usr/sbin/policy-rc.d"
   chmod 755 "$1/usr/sbin/policy-rc.d"
+  # A link there would be followed out of the root.
+  rm -f "$1/etc/resolv.conf"
   cp -L /etc/resolv.conf "$1/etc/resolv.conf" 2>/dev/null || true
   [ -s "$1/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$1/etc/hosts"
 }

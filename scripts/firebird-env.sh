@@ -8,9 +8,11 @@
 # that tree is the only engine used. Source this file, then:
 #
 #   firebird_env_setup ROOT UDF_DIR [UDR_DIR]
-#       Creates ROOT (any directory, usually inside a build directory) with
-#       firebird.conf, plugins.conf, firebird.msg, intl/ and lock/ tmp/, and
-#       exports FIREBIRD, FIREBIRD_LOCK and FIREBIRD_TMP pointing into it.
+#       Creates ROOT (any directory, usually inside a build directory, but
+#       not the engine's own) with firebird.conf, plugins.conf, copies of
+#       the engine's firebird.msg and intl/, and lock/ tmp/, and exports
+#       FIREBIRD, FIREBIRD_LOCK and FIREBIRD_TMP pointing into it. A root
+#       made before, for any engine, is set up anew.
 #       UDF_DIR is the only directory legacy UDFs are loaded from
 #       (UdfAccess = Restrict UDF_DIR). UDR_DIR, if given, comes first among
 #       the directories the UDR engine loads its modules from. The root
@@ -192,12 +194,33 @@ firebird_engine_plugin() { # SYSTEM_ROOT
   echo "${module#lib}"
 }
 
+# A root is written to: never the engine's own directory.
+firebird_env_not_engine_dir() { # ROOT SYSTEM_ROOT
+  [ ! "$1" -ef "$2" ] || {
+    echo "firebird-env.sh: $1 is the engine's own directory; a root must be a directory of its own" >&2
+    return 2
+  }
+}
+
+# The files a setup puts into ROOT, the engine's as copies. A root is set
+# up again, for another engine too (the demo's, with and then without a
+# tree), and a write through a link to Debian's firebird.msg or
+# intl/fbintl.conf (itself a link into /etc/firebird) would change the
+# system's: what an earlier setup left, links included (older roots have
+# plugins.conf linked too), is removed first.
+firebird_env_clear() { # ROOT
+  local file
+  for file in firebird.conf plugins.conf firebird.msg intl/fbintl.conf intl/libfbintl.so intl/fbintl; do
+    rm -f "${1:?}/$file" || return 1
+  done
+}
+
 # A release tree's isql is bin/isql; the root's bin/ has it as isql-fb, the
 # name Debian's and the suites' use, beside gbak, gfix and the server. The
 # programs find their tree through /proc/self/exe, which resolves the links.
 firebird_env_link_programs() { # ROOT TREE
   local program
-  mkdir -p "$1/bin" || return 1
+  firebird_env_not_engine_dir "$1" "$2" && mkdir -p "$1/bin" || return 1
   ln -sfn "$2/bin/isql" "$1/bin/isql-fb" || return 1
   for program in gbak gfix gstat nbackup fbsvcmgr firebird; do
     ln -sfn "$2/bin/$program" "$1/bin/$program" || return 1
@@ -275,7 +298,7 @@ firebird_env_write_plugins() {
 }
 
 firebird_env_setup() {
-  local root=$1 udf_dir=$2 udr_dir=${3:-} system_root version engine
+  local root=$1 udf_dir=$2 udr_dir=${3:-} system_root version engine intl_module
   { [ -n "$root" ] && [ -n "$udf_dir" ]; } || {
     echo "usage: firebird_env_setup ROOT UDF_DIR [UDR_DIR]" >&2
     return 2
@@ -286,22 +309,20 @@ firebird_env_setup() {
   [ "$(firebird_layout)" = classic25 ] || engine=$(firebird_engine_plugin "$system_root") || return 1
   udf_dir=$(cd "$udf_dir" && pwd) || return 1
   [ -z "$udr_dir" ] || udr_dir=$(cd "$udr_dir" && pwd) || return 1
+  firebird_env_not_engine_dir "$root" "$system_root" || return 2
   mkdir -p "$root/intl" "$root/lock" "$root/tmp" || return 1
   root=$(cd "$root" && pwd)
+  firebird_env_clear "$root" || return 1
   firebird_env_write_conf "$root" "$udf_dir" "$version" "$engine"
   [ -z "$engine" ] || firebird_env_write_plugins "$root" "$system_root" "$udr_dir" "$engine"
   # A symlinked libfbintl.so is looked up beside its target and its
   # character sets (WIN1250, DOS852, ...) then count as not installed. A
-  # tree's engine wants real copies of all three.
-  if firebird_tree >/dev/null 2>&1; then
-    cp -f "$system_root/firebird.msg" "$root/firebird.msg" &&
-      cp -f "$system_root/intl/fbintl.conf" "$root/intl/fbintl.conf" &&
-      cp -f "$system_root/intl/fbintl" "$root/intl/fbintl" || return 1
-  else
-    ln -sfn "$system_root/firebird.msg" "$root/firebird.msg"
-    ln -sfn "$system_root/intl/fbintl.conf" "$root/intl/fbintl.conf"
-    cp -f "$system_root/intl/libfbintl.so" "$root/intl/libfbintl.so" || return 1
-  fi
+  # tree's module is intl/fbintl.
+  intl_module=libfbintl.so
+  ! firebird_tree >/dev/null 2>&1 || intl_module=fbintl
+  cp "$system_root/firebird.msg" "$root/firebird.msg" &&
+    cp "$system_root/intl/fbintl.conf" "$root/intl/fbintl.conf" &&
+    cp "$system_root/intl/$intl_module" "$root/intl/$intl_module" || return 1
   firebird_env_use "$root"
 }
 

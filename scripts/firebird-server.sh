@@ -94,7 +94,7 @@ firebird_free_port() {
 # any database but that one.
 firebird_server_security2() { # ROOT PASSWORD
   local scratch=$1/password.fdb
-  cp "$security_db" "$1/security2.fdb" && chmod u+w "$1/security2.fdb" && rm -f "$scratch" &&
+  rm -f "$1/security2.fdb" && cp "$security_db" "$1/security2.fdb" && chmod u+w "$1/security2.fdb" && rm -f "$scratch" &&
     (unset ISC_USER ISC_PASSWORD &&
       echo "CREATE DATABASE '$scratch'; ALTER USER SYSDBA PASSWORD '$2'; COMMIT; DROP DATABASE;" | isql-fb -q -b)
 }
