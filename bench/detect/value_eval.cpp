@@ -76,7 +76,7 @@ quelvar::detect::Margins margins_from_environment() {
     std::istringstream in(given);
     char comma;
     in >> m.keep >> comma >> m.change >> comma >> m.implausible_below >> comma >> m.column_change >> comma >>
-        m.plausible_bonus;
+        m.plausible_bonus >> comma >> m.implausible_penalty;
   }
   return m;
 }
@@ -139,7 +139,7 @@ void print_samples(const std::vector<Stored>& stored) {
     const std::string r = repaired(v.bytes, nullptr);
     if (r == v.value->windows_1250 || (form != Form::windows_1250 && v.bytes == v.value->windows_1250)) continue;
     if (form == Form::windows_1250 && r == v.bytes) continue;
-    if (random() % 7 != 0) continue;
+    if (r == v.bytes && random() % 7 != 0) continue;
     ++shown;
     const auto totals = quelvar::detect::reading_scores(bytes(v.bytes), v.bytes.size());
     std::cout << (r == v.bytes ? "left  " : "WRONG ") << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.value->windows_1250)
@@ -150,7 +150,26 @@ void print_samples(const std::vector<Stored>& stored) {
   }
 }
 
+// QUELVAR_EVAL_PLAUSIBILITY=1: how many correct and how many mis-encoded
+// values fall below each threshold of plausibility.
+void print_plausibility(const std::vector<Stored>& stored) {
+  if (std::getenv("QUELVAR_EVAL_PLAUSIBILITY") == nullptr) return;
+  std::array<std::array<std::size_t, 129>, 2> below{};
+  std::array<std::size_t, 2> total{};
+  for (const auto& v : stored) {
+    const bool correct = v.form == Form::windows_1250;
+    if (!correct && v.bytes == v.value->windows_1250) continue;
+    const int p = quelvar::detect::plausibility(bytes(v.bytes), v.bytes.size());
+    ++total[!correct];
+    for (int t = 0; t <= 128; ++t) below[!correct][t] += p < -t;
+  }
+  for (int t = 8; t <= 128; t += 4)
+    std::cout << "below " << -t << ": correct " << percent(below[0][t], total[0], 3) << " mis-encoded "
+              << percent(below[1][t], total[1], 1) << '\n';
+}
+
 void print_single_values(const std::vector<Stored>& stored) {
+  print_plausibility(stored);
   print_samples(stored);
   std::array<std::array<Outcome, form_count>, kind_count> outcomes{};
   std::size_t twice = 0;

@@ -88,13 +88,16 @@ Totals detect::reading_scores(const Byte* s, std::size_t n) noexcept {
   return totals;
 }
 
+// Only the pairs with a byte above 0x7F: every reading reads ASCII alike,
+// so a rare pair of ASCII letters (a foreign name) says nothing of them.
 int detect::plausibility(const Byte* s, std::size_t n) noexcept {
   if (n == 0) return 0;
   std::size_t previous = model::plausibility_class[s[0]];
-  int lowest = model::plausibility_first[previous];
+  int lowest = s[0] >= 0x80 ? model::plausibility_first[previous] : 0;
   for (std::size_t k = 1; k < n; ++k) {
     const std::size_t next = model::plausibility_class[s[k]];
-    lowest = std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
+    if ((s[k] | s[k - 1]) >= 0x80)
+      lowest = std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
     previous = next;
   }
   return lowest;
@@ -141,12 +144,15 @@ Detection detect_encoding(const Byte* s, std::size_t n) noexcept {
 
 namespace detect {
 
+// Chosen on the tuning half of the values of czech_values.hpp, never on
+// the half the figures of docs/cs_detect.md are reported on.
 const Margins margins = {
     .keep = score_scale,
-    .change = 4 * score_scale,
-    .implausible_below = -16 * plausibility_scale,
-    .column_change = 2 * score_scale,
-    .plausible_bonus = 4 * score_scale,
+    .change = 8 * score_scale,
+    .implausible_below = -20 * plausibility_scale,
+    .column_change = score_scale,
+    .plausible_bonus = 8 * score_scale,
+    .implausible_penalty = 4 * score_scale,
 };
 
 namespace {
@@ -191,7 +197,11 @@ std::optional<Prior> prior_of_mix(std::int64_t mix) noexcept {
   return prior;
 }
 
-std::int32_t mix_of_counts(const std::array<std::uint64_t, candidate_count>& count) noexcept {
+// Codes 7 and 9 are the one form ISO 8859-2, told apart only by ž, Ť, ľ
+// and Ľ: the column's share of it goes to both.
+std::int32_t mix_of_counts(const std::array<std::uint64_t, candidate_count>& counted) noexcept {
+  std::array<std::uint64_t, candidate_count> count = counted;
+  count[1] = count[6] = counted[1] + counted[6];
   const std::uint64_t commonest = *std::max_element(count.begin(), count.end());
   std::int32_t mix = 0;
   for (std::size_t i = 0; i < candidate_count; ++i) {
@@ -213,11 +223,11 @@ EncodingCode decide_reading(const Byte* s, std::size_t n, const Prior* column, c
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   const bool windows_1250_plausible = plausible(s, n, m);
   if (column == nullptr) return decided_if(!windows_1250_plausible && lead_of(totals, best) >= m.change, best);
-  if (windows_1250_plausible) {
-    totals[0] += m.plausible_bonus;
-    best = best_candidate(totals);
-    if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
-  }
+  // Within a column, a plausible Windows-1250 reading is kept unless the
+  // column says otherwise, and an implausible one falls behind.
+  totals[0] += windows_1250_plausible ? m.plausible_bonus : -m.implausible_penalty;
+  best = best_candidate(totals);
+  if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   return decided_if(lead_of(totals, best) >= m.column_change, best);
 }
 

@@ -73,7 +73,8 @@ inline constexpr Prior single_value_prior = {score_scale, 0, 0, 0, 0, 0, 0, 0};
 // seen). Nothing outside 0 to 0x0FFFFFFF.
 std::optional<Prior> prior_of_mix(std::int64_t mix) noexcept;
 
-// The mix of a column with count[i] values decided as candidate_codes[i].
+// The mix of a column with count[i] values decided as candidate_codes[i]
+// (codes 7 and 9 counted as one form).
 std::int32_t mix_of_counts(const std::array<std::uint64_t, candidate_count>& count) noexcept;
 
 // How far apart readings must be, in score units (plausibility units for
@@ -92,6 +93,8 @@ struct Margins {
   // text by, and what a plausible Windows-1250 reading is given besides.
   int column_change;
   int plausible_bonus;
+  // ... and what an implausible one loses.
+  int implausible_penalty;
 };
 extern const Margins margins;
 

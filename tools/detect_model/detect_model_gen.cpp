@@ -25,11 +25,6 @@ namespace {
 using namespace quelvar::detect;
 using quelvar::Byte;
 
-// The model symbol a plausibility symbol refines.
-constexpr Symbol model_symbol(std::size_t plausibility_symbol) {
-  return plausibility_symbol >= foreign ? foreign : static_cast<Symbol>(plausibility_symbol);
-}
-
 template <std::size_t Rows, std::size_t Columns>
 using Counts = std::array<std::array<double, Columns>, Rows>;
 
@@ -41,10 +36,8 @@ struct PairCounts {
   Counts<case_count, symbol_count> after_case{};
   Counts<case_count, folded_count> folded_after_case{};
   std::array<double, symbol_count> singles{};
-  // The same over the plausibility symbols: each pair's count, and its
-  // count by the previous symbol's model symbol.
+  // The same over the plausibility symbols.
   Counts<plausibility_symbol_count, plausibility_symbol_count> exact_pairs{};
-  Counts<symbol_count, plausibility_symbol_count> exact_after{};
   std::array<double, plausibility_symbol_count> exact_singles{};
   std::size_t fortunes = 0;
   std::size_t bytes = 0;
@@ -61,7 +54,6 @@ struct PairCounts {
   void add_exact(std::size_t previous, std::size_t next) {
     exact_singles[next] += 1;
     exact_pairs[previous][next] += 1;
-    exact_after[model_symbol(previous)][next] += 1;
   }
 
   void add(const std::string& text) {
@@ -116,31 +108,19 @@ double probability(const PairCounts& counts, Symbol next) {
   return (counts.singles[next] + add) / (total(counts.singles) + add * symbol_count);
 }
 
-// P(next | previous) over the plausibility symbols: the model's chance of
-// next's model symbol, times, for a byte that is no Czech letter, its share
-// of such bytes after previous's model symbol; after such a byte, its own
-// count smoothed towards that.
-double exact_probability(const PairCounts& counts, std::size_t previous, std::size_t next) {
-  constexpr double add = 0.5;
-  constexpr double weight = 4;
-  const Symbol previous_symbol = model_symbol(previous);
-  const Symbol next_symbol = model_symbol(next);
-  double p = probability(counts, previous_symbol, next_symbol);
-  if (next_symbol == foreign) {
-    double foreign_total = 0;
-    for (std::size_t s = foreign; s < plausibility_symbol_count; ++s) foreign_total += counts.exact_singles[s];
-    const double share_overall = (counts.exact_singles[next] + add) / (foreign_total + add * 0x80);
-    const double after = counts.pairs[previous_symbol][foreign];
-    p *= (counts.exact_after[previous_symbol][next] + weight * share_overall) / (after + weight);
-  }
-  if (previous_symbol != foreign) return p;
-  const auto& row = counts.exact_pairs[previous];
-  return (row[next] + weight * p) / (total(row) + weight);
-}
-
 double exact_probability(const PairCounts& counts, std::size_t next) {
   constexpr double add = 0.5;
   return (counts.exact_singles[next] + add) / (total(counts.exact_singles) + add * plausibility_symbol_count);
+}
+
+// P(next | previous) over the plausibility symbols, for an absolute
+// judgement rather than a comparison of readings: the pair's count smoothed
+// towards how often next occurs at all, so that a pair of letters never
+// seen together is rare but a byte that Czech text hardly has is rarer.
+double exact_probability(const PairCounts& counts, std::size_t previous, std::size_t next) {
+  constexpr double weight = 32;
+  const auto& row = counts.exact_pairs[previous];
+  return (row[next] + weight * exact_probability(counts, next)) / (total(row) + weight);
 }
 
 // round(plausibility_scale * log2 p), clamped to an int8_t.
