@@ -18,7 +18,7 @@ packages_for() {
     # The bench adds the detectors cs_repair is measured beside.
     bench) echo "libbenchmark-dev gnuplot enca uchardet python3-charset-normalizer" ;;
     udr) echo "firebird-dev libboost-dev" ;;
-    detect) echo "fortunes-cs libuchardet-dev pkg-config" ;;
+    detect) echo "fortunes-cs hunspell-cs mythes-cs manpages-cs groff-base libuchardet-dev pkg-config" ;;
     package) echo "dpkg-dev file lintian" ;;
     root) echo "debootstrap debian-archive-keyring" ;;
     lint) echo "clang-format shellcheck" ;;

@@ -5,7 +5,8 @@
 // call, and 4 wherever the rules fix it: a value of ASCII bytes, or of bytes
 // every code reads alike that is no UTF-8. cs_repair's result is never
 // longer than the value, is the value itself for 4, and where it changes a
-// value by a code page it is what iconv makes of it.
+// value by a code page it is what iconv makes of it. A second repair, alone
+// or by a column's mix, never changes what the first one gave.
 #include <iconv.h>
 
 #include <algorithm>
@@ -87,6 +88,15 @@ const char* code_page_of(quelvar::EncodingCode code) {
   }
 }
 
+// Whether repairing r again (alone, or by the column's prior) changes it.
+bool repaired_again(const quelvar::Byte* r, std::size_t n, const Prior* column) {
+  auto* again = static_cast<quelvar::Byte*>(std::malloc(n == 0 ? 1 : n));
+  const std::size_t length = quelvar::repair::decide_and_repair(r, n, column, again).length;
+  const bool changed = length != n || !std::equal(r, r + n, again);
+  std::free(again);
+  return changed;
+}
+
 [[noreturn]] void fail(const char* what, std::size_t n, quelvar::EncodingCode code) {
   std::fprintf(stderr, "cs_detect: %s (%zu bytes, answer %d)\n", what, n, static_cast<int>(code));
   std::abort();
@@ -107,11 +117,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("10 for a value that is no UTF-8", size, code);
 
   auto* repaired = static_cast<quelvar::Byte*>(std::malloc(size == 0 ? 1 : size));
-  const std::size_t length = quelvar::cs_repair(value, size, repaired);
+  const auto decision = quelvar::repair::decide_and_repair(value, size, nullptr, repaired);
+  const std::size_t length = decision.length;
+  if (length != quelvar::cs_repair(value, size, repaired)) fail("cs_repair differs from its decision", size, code);
   if (length > size) fail("repair longer than the value", size, code);
   const bool changed = length != size || !std::equal(value, value + size, repaired);
   if (code == 4 && changed) fail("repair changed a value of code 4", size, code);
-  if (const char* page = code_page_of(code); page != nullptr && changed) {
+  if (changed && (decision.code == cannot_tell || decision.code == nothing_to_tell || decision.code == 4))
+    fail("repair changed a value it did not decide", size, code);
+  if (repaired_again(repaired, length, nullptr)) fail("a second repair changed the first one's", size, code);
+  // A column's mix from the value's first bytes.
+  if (size >= 4) {
+    std::uint32_t mix;
+    std::memcpy(&mix, value, sizeof mix);
+    const auto prior = prior_of_mix(mix & 0x0FFFFFFFu);
+    if (!prior) fail("no prior for a mix in range", size, code);
+    auto* by_column = static_cast<quelvar::Byte*>(std::malloc(size));
+    const auto in_column = quelvar::repair::decide_and_repair(value, size, &*prior, by_column);
+    if (repaired_again(by_column, in_column.length, &*prior))
+      fail("a second repair by the column's mix changed the first one's", size, code);
+    std::free(by_column);
+  }
+  if (const char* page = code_page_of(decision.code); page != nullptr && changed) {
     const auto expected = by_iconv("WINDOWS-1250", page, value, size);
     if (!expected || expected->size() != length ||
         !std::equal(repaired, repaired + length, expected->begin(),

@@ -55,18 +55,18 @@ bool begins_with_capital(const std::string& utf8) {
 
 class Collector {
  public:
-  explicit Collector(Half half) : half_(half) {}
+  explicit Collector(std::optional<Half> half) : half_(half) {}
 
   void add(const std::string& utf8, Kind kind) {
     const std::string text = trimmed(utf8);
-    if (text.empty() || half_of(text) != half_ || !seen_.insert(text).second) return;
+    if (text.empty() || (half_ && half_of(text) != *half_) || !seen_.insert(text).second) return;
     if (auto windows_1250 = to_windows_1250(text)) values_.push_back({std::move(*windows_1250), kind});
   }
 
   std::vector<CzechValue> take() { return std::move(values_); }
 
  private:
-  Half half_;
+  std::optional<Half> half_;
   std::set<std::string> seen_;
   std::vector<CzechValue> values_;
 };
@@ -157,7 +157,7 @@ const char* name_of(Kind kind) {
 
 Half half_of(std::string_view utf8_text) { return fnv1a(utf8_text) % 2 == 0 ? Half::tuning : Half::report; }
 
-std::vector<CzechValue> read_czech_values(const ValueSources& sources, Half half) {
+std::vector<CzechValue> read_czech_values(const ValueSources& sources, std::optional<Half> half) {
   Collector values(half);
   read_hunspell(sources.hunspell_dic, values);
   read_mythes(sources.mythes_dat, values);

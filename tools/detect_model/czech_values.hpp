@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,12 @@ struct ValueSources {
 // Which half a value (its UTF-8 text) is in.
 Half half_of(std::string_view utf8_text);
 
-// Every value of that half, each once, in the order read. Words and names
+// Every value of that half (of both where none is given), each once, in
+// the order read. Words and names
 // are hunspell's stems (a name begins with a capital); a phrase is an entry
 // or synonym of mythes with two or three words; a sentence is a sentence of
 // 20 to 300 bytes of a manual page (groff's text of it). A value that
 // Windows-1250 cannot spell is left out. Throws where a source is missing.
-std::vector<CzechValue> read_czech_values(const ValueSources& sources, Half half);
+std::vector<CzechValue> read_czech_values(const ValueSources& sources, std::optional<Half> half);
 
 }  // namespace quelvar::detect
