@@ -1,23 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Times SELECT SUM(CHAR_LENGTH(f(txt))) over a table of Czech text in an
 // embedded Firebird database, for each expression of a query list, several
-// runs interleaved; prints medians and the cost per row beyond the bare column.
+// runs interleaved; prints each run's seconds per query, lines
+// "RUN LABEL SECONDS" (bench/sql/run.sh sums them up), and fails when a
+// result's total length differs from the bare column's.
 //
 // Usage: quelvar_sql_bench DATABASE ROWS RUNS QUERY_LIST...
-// A query list has lines "label|expression|twin|target": expression is SQL
-// over the column txt; twin, if given, is the label whose per-row cost this
-// one is set against (an identity function of the same shape), and target the
-// largest ratio to it that meets the goal (1.05 if not given). "bare" must be
-// a label.
+// DATABASE must exist. A query list has lines "label|expression|twin|target":
+// expression is SQL over the column txt; twin and target are for the
+// summary. "bare" must be a label.
 #include <ibase.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,10 +43,10 @@ class Database {
     std::string dpb{static_cast<char>(isc_dpb_version1)};
     append(dpb, isc_dpb_user_name, "SYSDBA");
     append(dpb, isc_dpb_lc_ctype, "WIN1250");
-    if (isc_attach_database(status_, 0, path.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data()) !=
-        0) {
-      create(path);
-    }
+    // No fallback to CREATE DATABASE: its "File exists" would hide why the
+    // attachment failed.
+    check(isc_attach_database(status_, 0, path.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data()),
+          "attach " + path);
   }
   ~Database() {
     if (tr_ != 0) isc_rollback_transaction(status_, &tr_);
@@ -76,12 +74,6 @@ class Database {
     dpb += tag;
     dpb += static_cast<char>(value.size());
     dpb += value;
-  }
-
-  void create(const std::string& path) {
-    db_ = 0;
-    const std::string sql = "CREATE DATABASE '" + path + "' USER 'SYSDBA' DEFAULT CHARACTER SET WIN1250";
-    check(isc_dsql_execute_immediate(status_, &db_, &tr_, 0, sql.c_str(), dialect, nullptr), sql);
   }
 
   ISC_STATUS_ARRAY status_{};
@@ -190,8 +182,6 @@ void fill_table(Database& db, std::size_t rows) {
 struct Query {
   std::string label;
   std::string expression;
-  std::string twin;
-  double target = 1.05;
   std::vector<double> seconds;
   ISC_INT64 sum = 0;
 };
@@ -209,11 +199,6 @@ std::vector<Query> read_queries(const std::vector<std::string>& files) {
       Query q;
       q.label = line.substr(0, bar1);
       q.expression = line.substr(bar1 + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar1 - 1);
-      if (bar2 != std::string::npos) {
-        const auto bar3 = line.find('|', bar2 + 1);
-        q.twin = line.substr(bar2 + 1, bar3 == std::string::npos ? std::string::npos : bar3 - bar2 - 1);
-        if (bar3 != std::string::npos) q.target = std::stod(line.substr(bar3 + 1));
-      }
       queries.push_back(q);
     }
   }
@@ -230,10 +215,12 @@ double time_query(Database& db, Query& q, const char* limit = "") {
   return elapsed.count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+void print_times(const std::vector<Query>& queries) {
+  for (const Query& q : queries) {
+    for (std::size_t r = 0; r < q.seconds.size(); ++r) {
+      std::printf("%zu %s %.9f\n", r + 1, q.label.c_str(), q.seconds[r]);
+    }
+  }
 }
 
 const Query& find(const std::vector<Query>& queries, const std::string& label) {
@@ -244,35 +231,16 @@ const Query& find(const std::vector<Query>& queries, const std::string& label) {
 }
 
 // Returns false when a result's length differs from the column's.
-bool report(const std::vector<Query>& queries, std::size_t rows, int runs) {
+bool lengths_match(const std::vector<Query>& queries) {
   const Query& bare = find(queries, bare_label);
-  const double bare_s = median(bare.seconds);
-  const auto per_row_ns = [&](const Query& q) {
-    return (median(q.seconds) - bare_s) / static_cast<double>(rows) * 1e9;
-  };
-  std::printf("\nSQL, embedded Firebird: SELECT SUM(CHAR_LENGTH(f(txt))) over %zu rows, median of %d runs\n",
-              rows, runs);
-  std::printf("%-20s %-28s %10s %12s %10s\n", "label", "expression", "median ms", "ns/row extra", "x twin");
-  bool lengths_ok = true;
+  bool match = true;
   for (const Query& q : queries) {
-    std::printf("%-20s %-28s %10.1f %12.1f", q.label.c_str(), q.expression.c_str(), median(q.seconds) * 1e3,
-                per_row_ns(q));
-    if (!q.twin.empty()) {
-      const double twin = per_row_ns(find(queries, q.twin));
-      const double x = twin > 0 ? per_row_ns(q) / twin : 0;
-      if (x <= q.target) {
-        std::printf(" %10.3f  met", x);
-      } else {
-        std::printf(" %10.3f  MISSED (target <= %.2f)", x, q.target);
-      }
-    }
-    if (q.sum != bare.sum) {
-      std::printf("  LENGTH %lld != %lld", static_cast<long long>(q.sum), static_cast<long long>(bare.sum));
-      lengths_ok = false;
-    }
-    std::printf("\n");
+    if (q.sum == bare.sum) continue;
+    std::fprintf(stderr, "quelvar_sql_bench: %s: total length %lld, the bare column's %lld\n",
+                 q.label.c_str(), static_cast<long long>(q.sum), static_cast<long long>(bare.sum));
+    match = false;
   }
-  return lengths_ok;
+  return match;
 }
 
 int run(int argc, char** argv) {
@@ -298,7 +266,8 @@ int run(int argc, char** argv) {
     }
     std::fprintf(stderr, "run %zu of %d done\n", r + 1, runs);
   }
-  return report(queries, rows, runs) ? 0 : 1;
+  print_times(queries);
+  return lengths_match(queries) ? 0 : 1;
 }
 
 }  // namespace

@@ -8,24 +8,33 @@
 # - their cost per row in embedded Firebird against trivial UDRs of the same
 #   declarations (trivial_udr.cpp): SELECT SUM(f(txt)) (SUM(CHAR_LENGTH(f(txt)))
 #   for cs_repair) over a table of Czech sentences in the six codes and as
-#   UTF-8 bytes (WIN1250 column), runs interleaved: medians of elapsed and CPU
-#   time, and the median of each run's ratio of each function to its trivial
-#   UDR, whole and less the bare SELECT SUM(CHAR_LENGTH(txt)). A run's queries
-#   follow each other, so a slow spell of a shared machine tends to fall on
-#   all of them; still, run it on an idle machine.
+#   UTF-8 bytes (WIN1250 column), runs interleaved, times from isql's
+#   SET STATS: for each query the median, quartiles and range over the runs of
+#   its elapsed and CPU time per row, and of each run's ratio of each function
+#   to its trivial UDR, whole and less the bare SELECT SUM(CHAR_LENGTH(txt));
+#   the machine's load beside them. A run's queries follow each other, so a
+#   slow spell of a shared machine tends to fall on all of them; still, run
+#   it on an idle machine.
 #
-#   bench/detect/run.sh BUILD_DIR    (built with -DQUELVAR_BUILD_BENCHMARKS=ON)
+#   bench/detect/run.sh [--no-eval] BUILD_DIR    (built with -DQUELVAR_BUILD_BENCHMARKS=ON)
+#       --no-eval: the costs per row alone, without the evaluations (as BENCH_EVAL=0)
 # Environment: BENCH_ROWS (1000000), BENCH_RUNS (7), BENCH_EVAL (1; 0 times
 # the functions alone).
 set -euo pipefail
+usage="usage: run.sh [--no-eval] BUILD_DIR"
+evaluate=${BENCH_EVAL:-1}
+if [ "${1:-}" = --no-eval ]; then evaluate=0 && shift; fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?$usage}" && pwd)
 rows=${BENCH_ROWS:-1000000}
 runs=${BENCH_RUNS:-7}
 work=$build/detect-bench
 declaration=$build/sql/quelvar_udr.sql
+source "$root/bench/stats.sh"
 
-if [ "${BENCH_EVAL:-1}" != 0 ]; then
+die() { echo "bench/detect/run.sh: $*" >&2; exit 1; }
+
+if [ "$evaluate" != 0 ]; then
   echo "--- cs_detect against uchardet, held-out fortunes of fortunes-cs"
   fortunes=$(sed -n 's/^QUELVAR_FORTUNES_CS_DIR:PATH=//p' "$build/CMakeCache.txt")
   "$build/bench/detect/detect_eval" "$fortunes"
@@ -66,59 +75,104 @@ labels=(bare trivial cs_detect trivial_text cs_repair)
 queries=("SUM(CHAR_LENGTH(txt))" "SUM(bench_trivial_detect(txt))" "SUM(cs_detect(txt))"
   "SUM(CHAR_LENGTH(bench_trivial(txt)))" "SUM(CHAR_LENGTH(cs_repair(txt)))")
 count=${#labels[@]}
-# One isql session per run; each run starts one query further on. Lines of
-# $work/times: run, label, elapsed seconds, CPU seconds (user time, which is
-# all a UDR call takes: it makes no system call).
-for run in $(seq "$runs"); do
-  {
-    echo "SELECT SUM(cs_detect(txt)) FROM t ROWS 1000;"  # loads the modules before anything is timed
-    echo "SET STATS ON;"
-    for i in $(seq 0 $((count - 1))); do echo "SELECT ${queries[$(((run + i) % count))]} FROM t;"; done
-  } | isql "$database" | awk '/^Elapsed time=/ { e = $3 } /^Cpu = / { print e, $3 }' >"$work/runs/$run.raw"
-  for i in $(seq 0 $((count - 1))); do
-    echo "$run ${labels[$(((run + i) % count))]} $(sed -n "$((i + 1))p" "$work/runs/$run.raw")"
-  done >>"$work/times"
-done
 
-# The median, over the runs, of an awk expression of a run's times (e, c:
-# arrays by label of its elapsed and CPU seconds).
-median() { # EXPRESSION
+# isql's figures ("elapsed cpu", in seconds) for each statement after SET
+# STATS ON, in order, from the output of isql -e -m (statements echoed, errors
+# in line); "-" for one it did not print. 3.0 prints "Elapsed time= 0.290 sec",
+# 4.0 "Elapsed time = 0.290 sec"; both "Cpu = 0.280 sec" (user time, in
+# steps of 10 ms). An error's statement and message go to stderr, and the
+# status is 1.
+isql_figures() { # OUTPUT
+  awk '
+    function flush() {
+      if (timed) print (e == "" ? "-" : e), (c == "" ? "-" : c)
+      e = c = ""
+    }
+    /^SET STATS ON;/ { stats = 1; next }
+    /^SELECT / { flush(); statement = $0; timed = stats; next }
+    /^Statement failed/ { failed = statement; message = $0; reading = 1; next }
+    reading && /^Current memory/ { reading = 0 }
+    reading { message = message "\n" $0; next }
+    /^Elapsed time *=/ { sub(/^Elapsed time *= */, ""); e = $1 }
+    /^Cpu *=/ { sub(/^Cpu *= */, ""); c = $1 }
+    END {
+      flush()
+      if (failed != "") { print "isql failed on " failed "\n" message > "/dev/stderr"; exit 1 }
+    }' "$1"
+}
+
+is_seconds() { [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]]; }
+
+# Run RUN: one isql session, each run one query further on; appends lines
+# "run label elapsed cpu" to $work/times, or fails naming the query.
+time_run() { # RUN
+  local run=$1 out=$work/runs/$1.out status=0 order=() i figures elapsed cpu
+  for i in $(seq 0 $((count - 1))); do order+=($(((run + i) % count))); done
+  {
+    echo "SELECT SUM(cs_detect(txt)) FROM t ROWS 1000;" # loads the modules before anything is timed
+    echo "SET STATS ON;"
+    for i in "${order[@]}"; do echo "SELECT ${queries[$i]} FROM t;"; done
+  } | isql -e -m "$database" >"$out" 2>&1 || status=$?
+  figures=$(isql_figures "$out") || die "run $run: isql failed (its output: $out)"
+  [ "$status" -eq 0 ] || die "run $run: isql exited with $status: $(tail -n 5 "$out")"
+  for i in "${!order[@]}"; do
+    read -r elapsed cpu <<<"$(sed -n "$((i + 1))p" <<<"$figures")"
+    { is_seconds "${elapsed:-}" && is_seconds "${cpu:-}"; } ||
+      die "run $run: no elapsed or CPU time from isql for SELECT ${queries[${order[$i]}]} FROM t (its output: $out)"
+    echo "$run ${labels[${order[$i]}]} $elapsed $cpu" >>"$work/times"
+  done
+}
+
+load=$(stats_load)
+for run in $(seq "$runs"); do time_run "$run"; done
+
+# One figure a run: an awk expression of the run's times (e, c: arrays by
+# label of its elapsed and CPU seconds), "none" where it divides by 0 or less.
+per_run() { # EXPRESSION
   awk '{ e[$1, $2] = $3; c[$1, $2] = $4; if ($1 > last) last = $1 }
+    function over(n, d) { return d > 0 ? n / d : "none" }
     END { for (r = 1; r <= last; r++) {
       bare_e = e[r, "bare"]; trivial_e = e[r, "trivial"]; detect_e = e[r, "cs_detect"]
       bare_c = c[r, "bare"]; trivial_c = c[r, "trivial"]; detect_c = c[r, "cs_detect"]
       text_e = e[r, "trivial_text"]; repair_e = e[r, "cs_repair"]
       text_c = c[r, "trivial_text"]; repair_c = c[r, "cs_repair"]
-      print ('"$1"') } }' "$work/times" | sort -g |
-    awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+      print ('"$1"') } }' "$work/times"
 }
-per_row() { awk -v s="$1" -v rows="$rows" 'BEGIN { printf "%.3f", s * 1e6 / rows }'; }
-ratio() { # NUMERATOR DENOMINATOR, each an expression of one run
-  awk -v r="$(median "$2 > 0 ? ($1) / ($2) : 0")" 'BEGIN { printf "%.3f", r }'
+spread_format='%7.3f  %7.3f..%-7.3f  %7.3f..%.3f'
+per_row=$(awk -v rows="$rows" 'BEGIN { printf "%.17g", 1e6 / rows }') # seconds to µs a row
+per_row_table() { # TITLE e|c
+  local i label
+  echo "$1"
+  printf '%-44s %7s    %-14s    %s\n' query median quartiles min..max
+  for i in $(seq 0 $((count - 1))); do
+    label=${labels[$i]}
+    case $label in cs_detect) label=detect ;; trivial_text) label=text ;; cs_repair) label=repair ;; esac
+    printf '%-44s %s\n' "SELECT ${queries[$i]}" "$(per_run "${label}_$2" | stats_format "$spread_format" "$per_row" 7)"
+  done
 }
 
 echo
-echo "--- cs_detect and cs_repair in embedded Firebird: $rows rows, $runs interleaved runs, medians"
-printf '%-40s %14s %14s\n' query "elapsed us/row" "CPU us/row"
-for i in $(seq 0 $((count - 1))); do
-  label=${labels[$i]}
-  case $label in cs_detect) label=detect ;; trivial_text) label=text ;; cs_repair) label=repair ;; esac
-  printf '%-40s %14s %14s\n' "SELECT ${queries[$i]}" "$(per_row "$(median "${label}_e")")" \
-    "$(per_row "$(median "${label}_c")")"
-done
-# Firebird 4.0's isql prints no CPU time: the ratio is then 0 and says nothing.
-cpu_text() { if [ "$1" = 0.000 ]; then echo "- (this isql gives no CPU time)"; else echo "$1"; fi; }
-# FUNCTION's timings against TRIVIAL's, each per row, beyond the bare column
-# and in CPU time, held to AIM; TITLE says what is compared.
+echo "--- cs_detect and cs_repair in embedded Firebird $(firebird_version): $rows rows, $runs interleaved runs"
+stats_load_line "$load"
+per_row_table "elapsed µs/row, over the runs:" e
+per_row_table "CPU µs/row (isql's user time, in steps of 10 ms), over the runs:" c
+
+# Each run's ratios of FUNCTION to TRIVIAL, whole, beyond the bare column
+# and in CPU time beyond it; met when their medians are at most AIM.
 against_trivial() { # FUNCTION TRIVIAL AIM TITLE
-  local whole beyond beyond_cpu verdict
-  whole=$(ratio "$1_e" "$2_e")
-  beyond=$(ratio "$1_e - bare_e" "$2_e - bare_e")
-  beyond_cpu=$(ratio "$1_c - bare_c" "$2_c - bare_c")
-  verdict=$(awk -v a="$whole" -v b="$beyond" -v c="$beyond_cpu" -v aim="$3" \
-    'BEGIN { print (a <= aim && b <= aim && c <= aim) ? "met" : "NOT met" }')
-  echo "$4, the median of each run's ratio: $whole per row, $beyond beyond the bare column;"
-  echo "in CPU time $(cpu_text "$beyond_cpu") beyond the bare column (aim: at most $3): $verdict"
+  local whole beyond beyond_cpu ratios verdict
+  whole=$(per_run "over($1_e, $2_e)")
+  beyond=$(per_run "over($1_e - bare_e, $2_e - bare_e)")
+  beyond_cpu=$(per_run "over($1_c - bare_c, $2_c - bare_c)")
+  echo
+  echo "$4, each run's ratio, over the runs:"
+  printf '%-44s %7s    %-14s    %s\n' ratio median quartiles min..max
+  printf '%-44s %s\n' "elapsed, per row" "$(stats_format "$spread_format" 1 7 <<<"$whole")"
+  printf '%-44s %s\n' "elapsed beyond the bare column" "$(stats_format "$spread_format" 1 7 <<<"$beyond")"
+  printf '%-44s %s\n' "CPU beyond the bare column" "$(stats_format "$spread_format" 1 7 <<<"$beyond_cpu")"
+  verdict=$(for ratios in "$whole" "$beyond" "$beyond_cpu"; do stats_summary <<<"$ratios" | cut -d' ' -f1; done |
+    awk -v aim="$3" '$1 == "-" || $1 > aim { missed = 1 } END { print missed ? "NOT met" : "met" }')
+  echo "aim: medians at most $3: $verdict"
 }
-against_trivial detect trivial 1.10 "cs_detect / trivial UDR"
-against_trivial repair text 1.20 "cs_repair / trivial UDR of its declaration"
+against_trivial detect trivial 1.10 "cs_detect / trivial UDR (bench_trivial_detect)"
+against_trivial repair text 1.20 "cs_repair / trivial UDR of its declaration (bench_trivial)"
