@@ -27,11 +27,15 @@
 #include "detect_corpus.hpp"
 #include "letters/letters.hpp"
 #include "repair/repair.hpp"
+#include "peers.hpp"
 #include "uchardet_detector.hpp"
 
 namespace {
 
 using quelvar::detect::Form;
+using quelvar::peers::answers_by_value;
+using quelvar::peers::read_by;
+using quelvar::peers::run;
 
 constexpr std::size_t form_count = std::size(quelvar::detect::forms);
 enum Shape { piece, sentence };
@@ -62,43 +66,6 @@ struct Tally {
 Letters letters_of(const std::string& text) {
   const std::size_t n = quelvar::detect::czech_letter_count(text);
   return n == 0 ? none : n == 1 ? one : several;
-}
-
-std::string run(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
-    if (pclose(pipe) != 0) throw std::runtime_error("failed: " + command);
-  }
-  return output;
-}
-
-// A peer's answer as Windows-1250 text, or nothing. enca's own names (-e,
-// which unlike -i names Kamenický) may carry a surface after a '/'.
-std::optional<std::string> read_by(std::string charset, const std::string& value) {
-  charset = charset.substr(0, charset.find('/'));
-  if (charset == "KEYBCS2" || charset == "KAMENICKY")
-    return quelvar::cs_convert_string(value, quelvar::cs_code_to_row(5), quelvar::default_row);
-  if (charset.empty() || charset == "???" || charset == "unknown") return std::nullopt;
-  return quelvar::detect::iconv_convert("WINDOWS-1250", charset.c_str(), value);
-}
-
-// Lines "NAME: ANSWER" or "NAME ANSWER" by the value's number.
-std::map<std::size_t, std::string> answers_by_value(const std::string& output, char separator) {
-  std::map<std::size_t, std::string> answers;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const auto at = line.find(separator);
-    if (at == std::string::npos) continue;
-    const auto name = line.substr(0, at);
-    auto answer = line.substr(at + 1);
-    while (!answer.empty() && answer.front() == ' ') answer.erase(0, 1);
-    answers[std::stoul(std::filesystem::path(name).filename().string())] = answer;
-  }
-  return answers;
 }
 
 std::string from_hex(const std::string& h) {

@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "czech_values.hpp"
+#include "peers.hpp"
+#include "uchardet_detector.hpp"
 #include "detect/detect.hpp"
 #include "detect_corpus.hpp"
 #include "repair/repair.hpp"
@@ -199,6 +201,57 @@ void print_single_values(const std::vector<Stored>& stored) {
   std::cout << "\nValues a second cs_repair changes again: " << twice << " of " << stored.size() << '\n';
 }
 
+// The same values beside enca and uchardet: up to sample values of each
+// kind and form (every so many), each repaired by each, in one run.
+void print_peers(const std::vector<Stored>& stored, std::size_t sample) {
+  std::array<std::array<std::size_t, form_count>, kind_count> cell{};
+  for (const auto& v : stored) ++cell[static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)];
+  std::vector<const Stored*> chosen;
+  std::array<std::array<std::size_t, form_count>, kind_count> seen{};
+  for (const auto& v : stored) {
+    const auto k = static_cast<std::size_t>(v.value->kind);
+    const auto f = static_cast<std::size_t>(v.form);
+    const std::size_t step = std::max<std::size_t>(1, cell[k][f] / sample);
+    if (seen[k][f]++ % step == 0 && (v.form == Form::windows_1250 || v.bytes != v.value->windows_1250))
+      chosen.push_back(&v);
+  }
+  std::vector<std::string> files;
+  for (const auto* v : chosen) files.push_back(v->bytes);
+  const auto enca = quelvar::peers::enca_answers(files, std::filesystem::temp_directory_path() / "quelvar-value-eval");
+  Uchardet uchardet;
+  constexpr std::size_t repairers = 3;
+  const char* names[repairers] = {"cs_repair", "enca", "uchardet"};
+  std::array<std::array<std::array<Outcome, form_count>, kind_count>, repairers> outcomes{};
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const Stored& v = *chosen[i];
+    const auto e = enca.find(i);
+    const std::array<std::optional<std::string>, repairers> results = {
+        repaired(v.bytes, nullptr),
+        e == enca.end() ? std::nullopt : quelvar::peers::read_by(e->second, v.bytes),
+        quelvar::peers::read_by(uchardet.charset(v.bytes), v.bytes)};
+    for (std::size_t r = 0; r < repairers; ++r)
+      outcomes[r][static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)].add(
+          v.value->windows_1250, v.bytes, results[r].value_or(v.bytes));
+  }
+  std::cout << "\nBeside enca and uchardet, on up to " << sample
+            << " values of each kind and form (a peer's answer that names no charset iconv reads the value in "
+               "counts as leaving it): Windows-1250 changed, others right (%), cs_repair / enca / uchardet\n\n"
+               "| stored as | words | names | 2-3 words | sentences |\n|---|---|---|---|---|\n";
+  for (std::size_t f = 0; f < form_count; ++f) {
+    std::cout << "| " << quelvar::detect::name_of(quelvar::detect::forms[f]) << " |";
+    for (std::size_t k = 0; k < kind_count; ++k) {
+      for (std::size_t r = 0; r < repairers; ++r) {
+        const Outcome& o = outcomes[r][k][f];
+        std::cout << (r == 0 ? " " : " / ")
+                  << (f == 0 ? percent(o.values - o.left, o.values, 2) : percent(o.right, o.values, 1));
+      }
+      std::cout << " (" << outcomes[0][k][f].values << ") |";
+    }
+    std::cout << '\n';
+  }
+  (void)names;
+}
+
 // Columns of short values (words, names, 2-3 words): 90 % Windows-1250 with
 // 10 % of one other form, and five forms in equal parts.
 void print_columns(const std::vector<Stored>& stored, std::size_t rows) {
@@ -258,6 +311,7 @@ int main(int argc, char** argv) {
     std::cout << "Values (" << argv[1] << " half): " << values.size() << "; stored forms: " << stored.size() << '\n';
     print_single_values(stored);
     print_columns(stored, rows);
+    if (half == quelvar::detect::Half::report) print_peers(stored, 3000);
   } catch (const std::exception& e) {
     std::cerr << "value_eval: " << e.what() << '\n';
     return 1;

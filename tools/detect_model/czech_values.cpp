@@ -36,6 +36,15 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+std::string single_spaced(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char c : s) {
+    if (c != ' ' || out.empty() || out.back() != ' ') out.push_back(c);
+  }
+  return out;
+}
+
 std::size_t word_count(const std::string& s) {
   std::istringstream words(s);
   std::size_t count = 0;
@@ -121,8 +130,7 @@ void read_manual_page(const std::filesystem::path& path, Collector& values) {
     while (start < line.size()) {
       std::size_t end = line.find(". ", start);
       end = end == std::string::npos ? line.size() : end + 1;
-      std::string sentence = trimmed(line.substr(start, end - start));
-      while (sentence.find("  ") != std::string::npos) sentence.replace(sentence.find("  "), 2, " ");
+      const std::string sentence = single_spaced(trimmed(line.substr(start, end - start)));
       if (sentence.size() >= 20 && sentence.size() <= 300) values.add(sentence, Kind::sentence);
       start = end;
     }
