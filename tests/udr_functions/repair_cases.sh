@@ -38,7 +38,8 @@ sql() {
     for form in UTF-8 CP852 ISO-8859-2; do
       value=$(stored "$form" "$text")
       [ -n "$value" ] || continue
-      echo "SELECT 'text $i from $form: ' || IIF(cs_repair(x'$value') = x'$win', 'right', 'wrong') FROM rdb\$database;"
+      echo "SELECT 'text $i from $form: ' || IIF(cs_repair(x'$value') = x'$win', 'right',
+        IIF(cs_repair(x'$value') = x'$value', 'left', 'wrong')) FROM rdb\$database;"
     done
     # Only where the code gives the text back (code 1 writes Á as '-').
     for code in 1 2 5; do
@@ -71,9 +72,9 @@ SELECT 'DOS852 column: ' || IIF(cs_repair(d) = CAST(w AS VARCHAR(100) CHARACTER 
 SELECT 'ISO8859_2 column: ' || IIF(cs_repair(i) = CAST(w AS VARCHAR(100) CHARACTER SET OCTETS), 'right', 'wrong') FROM latin;
 SELECT 'UTF-8 bytes in a NONE column: ' || IIF(cs_repair(u) = CAST(w AS VARCHAR(100) CHARACTER SET OCTETS), 'right', 'wrong') FROM latin;
 SELECT 'WIN1250 column: ' || IIF(cs_repair(w) = CAST(w AS VARCHAR(100) CHARACTER SET OCTETS), 'right', 'wrong') FROM latin;
-/* The declared length, 2000 bytes, the telling word at its very end. */
-SELECT 'declared length: ' || IIF(cs_repair(v) = CAST(RPAD(CAST('' AS VARCHAR(1) CHARACTER SET NONE), 1996) || x'f8656b61' AS VARCHAR(2000) CHARACTER SET NONE), 'right', 'wrong')
-FROM (SELECT CAST(RPAD(CAST('' AS VARCHAR(1) CHARACTER SET NONE), 1996) || cs_convert(x'f8656b61', 4, 6)
+/* The declared length, 2000 bytes, the telling word (žluťoučký in CP852) at its very end. */
+SELECT 'declared length: ' || IIF(cs_repair(v) = CAST(RPAD(CAST('' AS VARCHAR(1) CHARACTER SET NONE), 1991) || x'9e6c759d6f75e86bfd' AS VARCHAR(2000) CHARACTER SET NONE), 'right', 'wrong')
+FROM (SELECT CAST(RPAD(CAST('' AS VARCHAR(1) CHARACTER SET NONE), 1991) || cs_convert(x'9e6c759d6f75e86bfd', 4, 6)
               AS VARCHAR(2000) CHARACTER SET NONE) v
       FROM rdb$database);
 SQL
@@ -82,7 +83,11 @@ SQL
 output=$(sql | isql-fb -q -b -ch UTF8 "$database" 2>&1) || { echo "$output"; exit 1; }
 lines=$(grep -c ': ' <<<"$output" || true)
 echo "$output" | grep -v '^$'
-if grep -q ': wrong' <<<"$output" || [ "$lines" -lt 45 ]; then
+# Left as it is only where nothing decides it: capitals alone, in ISO 8859-2,
+# read as that code page (Ť at 0xAB) or as the letter table's code 7 score
+# too close together.
+left_unexpected=$(grep ': left' <<<"$output" | grep -v '^text 4 from ISO-8859-2: left' || true)
+if grep -q ': wrong' <<<"$output" || [ -n "$left_unexpected" ] || [ "$lines" -lt 45 ]; then
   echo "FAIL: a repair above is wrong (or lines are missing)"
   exit 1
 fi
