@@ -61,9 +61,10 @@ inline std::map<std::size_t, std::string> enca_answers(const std::vector<std::st
                                                        const std::filesystem::path& dir) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  for (std::size_t i = 0; i < values.size(); ++i) std::ofstream(dir / std::to_string(i), std::ios::binary) << values[i];
-  return answers_by_value(run("cd " + dir.string() + " && ls -f | grep -v '^\\.' | xargs -n 2000 enca -L czech -e; true"),
-                          ':');
+  for (std::size_t i = 0; i < values.size(); ++i)
+    std::ofstream(dir / std::to_string(i), std::ios::binary) << values[i];
+  return answers_by_value(
+      run("cd " + dir.string() + " && ls -f | grep -v '^\\.' | xargs -n 2000 enca -L czech -e; true"), ':');
 }
 
 }  // namespace quelvar::peers

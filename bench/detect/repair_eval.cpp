@@ -26,8 +26,8 @@
 
 #include "detect_corpus.hpp"
 #include "letters/letters.hpp"
-#include "repair/repair.hpp"
 #include "peers.hpp"
+#include "repair/repair.hpp"
 #include "uchardet_detector.hpp"
 
 namespace {

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "czech_values.hpp"
-#include "peers.hpp"
-#include "uchardet_detector.hpp"
 #include "detect/detect.hpp"
 #include "detect_corpus.hpp"
+#include "peers.hpp"
 #include "repair/repair.hpp"
+#include "uchardet_detector.hpp"
 
 namespace {
 
@@ -93,15 +93,16 @@ const quelvar::detect::Margins margins = margins_from_environment();
 
 std::string repaired(const std::string& s, const quelvar::detect::Prior* column) {
   std::string out(s.size(), '\0');
-  const auto d =
-      quelvar::repair::decide_and_repair(bytes(s), s.size(), column, reinterpret_cast<Byte*>(out.data()), margins);
+  const auto d = quelvar::repair::decide_and_repair(bytes(s), s.size(), column,
+                                                    reinterpret_cast<Byte*>(out.data()), margins);
   out.resize(d.length);
   return out;
 }
 
 quelvar::EncodingCode decided(const std::string& s, const quelvar::detect::Prior* column) {
   std::string out(s.size(), '\0');
-  return quelvar::repair::decide_and_repair(bytes(s), s.size(), column, reinterpret_cast<Byte*>(out.data()), margins)
+  return quelvar::repair::decide_and_repair(bytes(s), s.size(), column, reinterpret_cast<Byte*>(out.data()),
+                                            margins)
       .code;
 }
 
@@ -139,14 +140,16 @@ void print_samples(const std::vector<Stored>& stored) {
   for (const auto& v : stored) {
     if (v.form != form || shown >= 60) continue;
     const std::string r = repaired(v.bytes, nullptr);
-    if (r == v.value->windows_1250 || (form != Form::windows_1250 && v.bytes == v.value->windows_1250)) continue;
+    if (r == v.value->windows_1250 || (form != Form::windows_1250 && v.bytes == v.value->windows_1250))
+      continue;
     if (form == Form::windows_1250 && r == v.bytes) continue;
     if (r == v.bytes && random() % 7 != 0) continue;
     ++shown;
     const auto totals = quelvar::detect::reading_scores(bytes(v.bytes), v.bytes.size());
-    std::cout << (r == v.bytes ? "left  " : "WRONG ") << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.value->windows_1250)
-              << " -> " << quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", r).value_or("?")
-              << "  plaus " << quelvar::detect::plausibility(bytes(v.bytes), v.bytes.size()) << " scores";
+    std::cout << (r == v.bytes ? "left  " : "WRONG ")
+              << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.value->windows_1250) << " -> "
+              << quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", r).value_or("?") << "  plaus "
+              << quelvar::detect::plausibility(bytes(v.bytes), v.bytes.size()) << " scores";
     for (const auto t : totals) std::cout << ' ' << t;
     std::cout << '\n';
   }
@@ -179,8 +182,8 @@ void print_single_values(const std::vector<Stored>& stored) {
     const std::string r = repaired(v.bytes, nullptr);
     if (repaired(r, nullptr) != r) ++twice;
     if (v.form != Form::windows_1250 && v.bytes == v.value->windows_1250) continue;
-    outcomes[static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)].add(v.value->windows_1250,
-                                                                                           v.bytes, r);
+    outcomes[static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)].add(
+        v.value->windows_1250, v.bytes, r);
   }
   std::cout << "\nSingle values, cs_repair: Windows-1250 values changed; mis-encoded values right / "
                "changed wrong / left as they are (%), and how many\n\n"
@@ -205,7 +208,8 @@ void print_single_values(const std::vector<Stored>& stored) {
 // kind and form (every so many), each repaired by each, in one run.
 void print_peers(const std::vector<Stored>& stored, std::size_t sample) {
   std::array<std::array<std::size_t, form_count>, kind_count> cell{};
-  for (const auto& v : stored) ++cell[static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)];
+  for (const auto& v : stored)
+    ++cell[static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)];
   std::vector<const Stored*> chosen;
   std::array<std::array<std::size_t, form_count>, kind_count> seen{};
   for (const auto& v : stored) {
@@ -217,7 +221,8 @@ void print_peers(const std::vector<Stored>& stored, std::size_t sample) {
   }
   std::vector<std::string> files;
   for (const auto* v : chosen) files.push_back(v->bytes);
-  const auto enca = quelvar::peers::enca_answers(files, std::filesystem::temp_directory_path() / "quelvar-value-eval");
+  const auto enca =
+      quelvar::peers::enca_answers(files, std::filesystem::temp_directory_path() / "quelvar-value-eval");
   Uchardet uchardet;
   constexpr std::size_t repairers = 3;
   const char* names[repairers] = {"cs_repair", "enca", "uchardet"};
@@ -233,10 +238,11 @@ void print_peers(const std::vector<Stored>& stored, std::size_t sample) {
       outcomes[r][static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)].add(
           v.value->windows_1250, v.bytes, results[r].value_or(v.bytes));
   }
-  std::cout << "\nBeside enca and uchardet, on up to " << sample
-            << " values of each kind and form (a peer's answer that names no charset iconv reads the value in "
-               "counts as leaving it): Windows-1250 changed, others right (%), cs_repair / enca / uchardet\n\n"
-               "| stored as | words | names | 2-3 words | sentences |\n|---|---|---|---|---|\n";
+  std::cout
+      << "\nBeside enca and uchardet, on up to " << sample
+      << " values of each kind and form (a peer's answer that names no charset iconv reads the value in "
+         "counts as leaving it): Windows-1250 changed, others right (%), cs_repair / enca / uchardet\n\n"
+         "| stored as | words | names | 2-3 words | sentences |\n|---|---|---|---|---|\n";
   for (std::size_t f = 0; f < form_count; ++f) {
     std::cout << "| " << quelvar::detect::name_of(quelvar::detect::forms[f]) << " |";
     for (std::size_t k = 0; k < kind_count; ++k) {
@@ -260,7 +266,10 @@ void print_columns(const std::vector<Stored>& stored, std::size_t rows) {
     if (v.value->kind != Kind::sentence) by_form[static_cast<std::size_t>(v.form)].push_back(&v);
   }
   std::mt19937_64 random(20270104);
-  const auto draw = [&](Form form) { return *by_form[static_cast<std::size_t>(form)][random() % by_form[static_cast<std::size_t>(form)].size()]; };
+  const auto draw = [&](Form form) {
+    return *by_form[static_cast<std::size_t>(form)]
+                   [random() % by_form[static_cast<std::size_t>(form)].size()];
+  };
   const auto run = [&](const char* title, const std::vector<std::pair<Form, std::size_t>>& shares) {
     Outcome correct;
     Outcome misencoded;
@@ -273,15 +282,16 @@ void print_columns(const std::vector<Stored>& stored, std::size_t rows) {
     }
     std::cout << "| " << title << " | " << percent(correct.values - correct.left, correct.values, 3) << " of "
               << correct.values << " | " << percent(misencoded.right, misencoded.values) << " | "
-              << percent(misencoded.wrong, misencoded.values) << " | " << percent(misencoded.left, misencoded.values)
-              << " | " << misencoded.values << " |\n";
+              << percent(misencoded.wrong, misencoded.values) << " | "
+              << percent(misencoded.left, misencoded.values) << " | " << misencoded.values << " |\n";
   };
   std::cout << "\nColumns of " << rows
             << " short values (ten of each mix), repaired by the column's prior:\n\n"
                "| column | Windows-1250 changed | mis-encoded right | wrong | left | mis-encoded |\n"
                "|---|---|---|---|---|---|\n";
   for (std::size_t f = 1; f < form_count; ++f) {
-    const std::string title = std::string("90 % Windows-1250, 10 % ") + quelvar::detect::name_of(quelvar::detect::forms[f]);
+    const std::string title =
+        std::string("90 % Windows-1250, 10 % ") + quelvar::detect::name_of(quelvar::detect::forms[f]);
     run(title.c_str(), {{Form::windows_1250, 90}, {quelvar::detect::forms[f], 10}});
   }
   run("five forms, 20 % each", {{Form::windows_1250, 20},
@@ -299,16 +309,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const auto half = std::string(argv[1]) == "tuning" ? quelvar::detect::Half::tuning : quelvar::detect::Half::report;
+    const auto half =
+        std::string(argv[1]) == "tuning" ? quelvar::detect::Half::tuning : quelvar::detect::Half::report;
     const std::size_t rows = argc > 2 ? std::stoul(argv[2]) : 10000;
     const auto values = quelvar::detect::read_czech_values({}, half);
     std::vector<Stored> stored;
     for (const auto& v : values) {
       for (const Form form : quelvar::detect::forms) {
-        if (auto s = quelvar::detect::stored_as(v.windows_1250, form)) stored.push_back({&v, form, std::move(*s)});
+        if (auto s = quelvar::detect::stored_as(v.windows_1250, form))
+          stored.push_back({&v, form, std::move(*s)});
       }
     }
-    std::cout << "Values (" << argv[1] << " half): " << values.size() << "; stored forms: " << stored.size() << '\n';
+    std::cout << "Values (" << argv[1] << " half): " << values.size() << "; stored forms: " << stored.size()
+              << '\n';
     print_single_values(stored);
     print_columns(stored, rows);
     if (half == quelvar::detect::Half::report) print_peers(stored, 3000);

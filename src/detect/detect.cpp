@@ -97,7 +97,8 @@ int detect::plausibility(const Byte* s, std::size_t n) noexcept {
   for (std::size_t k = 1; k < n; ++k) {
     const std::size_t next = model::plausibility_class[s[k]];
     if ((s[k] | s[k - 1]) >= 0x80)
-      lowest = std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
+      lowest =
+          std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
     previous = next;
   }
   return lowest;
@@ -222,7 +223,8 @@ EncodingCode decide_reading(const Byte* s, std::size_t n, const Prior* column, c
   std::size_t best = best_candidate(totals);
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   const bool windows_1250_plausible = plausible(s, n, m);
-  if (column == nullptr) return decided_if(!windows_1250_plausible && lead_of(totals, best) >= m.change, best);
+  if (column == nullptr)
+    return decided_if(!windows_1250_plausible && lead_of(totals, best) >= m.change, best);
   // Within a column, a plausible Windows-1250 reading is kept unless the
   // column says otherwise, and an implausible one falls behind.
   totals[0] += windows_1250_plausible ? m.plausible_bonus : -m.implausible_penalty;

@@ -175,7 +175,8 @@ repair::Decision repair::decide_and_repair(const Byte* s, std::size_t n, const d
   if (length == n && (n == 0 || std::memcmp(out, s, n) == 0)) return {code, n};
   // Alone, a value whose Windows-1250 reading is plausible is never
   // changed, so a plausible result needs no second decision.
-  if (column == nullptr && detect::plausibility(out, length) >= margins.implausible_below) return {code, length};
+  if (column == nullptr && detect::plausibility(out, length) >= margins.implausible_below)
+    return {code, length};
   if (would_change(detect::decide_reading(out, length, column, margins), out, length))
     return {detect::cannot_tell, unchanged(s, n, out)};
   return {code, length};

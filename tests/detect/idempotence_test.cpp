@@ -43,8 +43,8 @@ void expect_stable(const std::string& value) {
   for (const auto& column : columns()) {
     const Prior* prior = column ? &*column : nullptr;
     const std::string once = repaired(value, prior);
-    ASSERT_EQ(repaired(once, prior), once) << "value of " << value.size() << " bytes"
-                                           << (prior != nullptr ? ", by a column's mix" : "");
+    ASSERT_EQ(repaired(once, prior), once)
+        << "value of " << value.size() << " bytes" << (prior != nullptr ? ", by a column's mix" : "");
   }
 }
 

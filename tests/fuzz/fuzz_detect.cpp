@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto* repaired = static_cast<quelvar::Byte*>(std::malloc(size == 0 ? 1 : size));
   const auto decision = quelvar::repair::decide_and_repair(value, size, nullptr, repaired);
   const std::size_t length = decision.length;
-  if (length != quelvar::cs_repair(value, size, repaired)) fail("cs_repair differs from its decision", size, code);
+  if (length != quelvar::cs_repair(value, size, repaired))
+    fail("cs_repair differs from its decision", size, code);
   if (length > size) fail("repair longer than the value", size, code);
   const bool changed = length != size || !std::equal(value, value + size, repaired);
   if (code == 4 && changed) fail("repair changed a value of code 4", size, code);

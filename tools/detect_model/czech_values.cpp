@@ -121,8 +121,8 @@ std::string run(const std::string& command) {
 // A manual page's paragraphs as groff sets them, one line each, cut into
 // sentences at ". ".
 void read_manual_page(const std::filesystem::path& path, Collector& values) {
-  const std::string text = run("zcat '" + path.string() +
-                               "' | groff -K utf8 -man -Tutf8 -rLL=2000m -rHY=0 -P-cbou 2>/dev/null");
+  const std::string text =
+      run("zcat '" + path.string() + "' | groff -K utf8 -man -Tutf8 -rLL=2000m -rHY=0 -P-cbou 2>/dev/null");
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
     line = trimmed(line);

@@ -189,9 +189,11 @@ void write_plausibility(const PairCounts& counts, std::ostream& out) {
   for (std::size_t k = 0; k < classes; ++k)
     out << plausibility_score_of(exact_probability(counts, symbol_of_class[k])) << ',';
   out << "};\n\n"
-      << "// A pair of bytes read as Windows-1250, at previous class * plausibility_class_count + next class:\n"
+      << "// A pair of bytes read as Windows-1250, at previous class * plausibility_class_count + next "
+         "class:\n"
       << "// round(" << plausibility_scale << " * log2 P(next | previous)).\n"
-      << "inline constexpr std::int8_t plausibility_pairs[plausibility_class_count * plausibility_class_count] = {\n";
+      << "inline constexpr std::int8_t plausibility_pairs[plausibility_class_count * "
+         "plausibility_class_count] = {\n";
   for (std::size_t p = 0; p < classes; ++p) {
     for (std::size_t n = 0; n < classes; ++n)
       out << plausibility_score_of(exact_probability(counts, symbol_of_class[p], symbol_of_class[n])) << ',';
