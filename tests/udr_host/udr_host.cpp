@@ -360,7 +360,7 @@ int blobs(Module& module, const std::vector<Declaration>& script) {
 }
 
 // cs_decide and cs_repair_mix on values whose answers hold whatever the
-// margins (tests/udr_functions/repair_mix.sh has the engine's): a NULL mix
+// margins (tests/udr_functions/decide_cases.expected has the engine's): a NULL mix
 // is cs_repair's rule, a NUL byte leaves a value undecided and whole, and a
 // mix out of range is an error that writes nothing.
 void check_decisions(std::map<std::string, std::unique_ptr<Routine>>& routines) {
