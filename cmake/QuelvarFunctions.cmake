@@ -3,16 +3,19 @@
 # code arguments after the text. The seven are in the legacy module's export
 # order, which is also its DLL's ordinal order (1 to 7) and must never
 # change: tests/module holds the fixed export lists the generated ones
-# are compared with. The UDR module has cs_detect and cs_repair besides,
-# NAME:CODES or NAME:CODES:RESULT where the result is not the text.
+# are compared with. The UDR module has cs_detect, cs_repair, cs_decide and
+# cs_repair_mix besides, NAME:CODES or NAME:CODES:RESULT where the result is
+# not the text; CODES is either the number of codes or, for INTEGER
+# arguments that are no codes, their names (comma-separated).
 set(QUELVAR_FUNCTIONS cs_convert:2 cs_upper_def:1 cs_out_upper_def:1 cs_out_def:1 cs_upper:0 cs_out_upper:0 cs_out:0)
-set(QUELVAR_UDR_ONLY_FUNCTIONS cs_detect:0:INTEGER cs_repair:0)
+set(QUELVAR_UDR_ONLY_FUNCTIONS cs_detect:0:INTEGER cs_repair:0 cs_decide:mix:INTEGER cs_repair_mix:mix)
 # The UDR module's functions over memo columns, NAME:CODES[:RESULT], each its
 # twin's name with _blob added: the text is a BLOB SUB_TYPE TEXT CHARACTER
 # SET NONE, and so is the result unless RESULT names another type. Each has
 # its call in src/quelvar_udr/blob_calls.hpp.
 set(QUELVAR_UDR_BLOB_FUNCTIONS cs_convert_blob:2 cs_upper_def_blob:1 cs_out_upper_def_blob:1 cs_out_def_blob:1
-  cs_upper_blob:0 cs_out_upper_blob:0 cs_out_blob:0 cs_detect_blob:0:INTEGER cs_repair_blob:0)
+  cs_upper_blob:0 cs_out_upper_blob:0 cs_out_blob:0 cs_detect_blob:0:INTEGER cs_repair_blob:0
+  cs_decide_blob:mix:INTEGER cs_repair_mix_blob:mix)
 
 # Everything below, up to the files the build writes, also serves the script
 # cmake/check_declarations.cmake (cmake -P).
@@ -22,16 +25,37 @@ list(TRANSFORM QUELVAR_UDR_ONLY_FUNCTIONS REPLACE ":.*" "" OUTPUT_VARIABLE QUELV
 list(TRANSFORM QUELVAR_UDR_BLOB_FUNCTIONS REPLACE ":.*" "" OUTPUT_VARIABLE QUELVAR_UDR_BLOB_NAMES)
 set(QUELVAR_BLOB_TEXT "BLOB SUB_TYPE TEXT CHARACTER SET NONE")
 
-# The code parameters after the text, as the UDR declarations and the
+# The names of the INTEGER parameters after the text, from an entry's
+# CODES: the codes' names for a number, else the names it gives.
+function(quelvar_integer_names codes out)
+  if(codes STREQUAL "2")
+    set(names source_code target_code)
+  elseif(codes STREQUAL "1")
+    set(names code)
+  elseif(codes MATCHES "^[0-9]+$")
+    set(names "")
+  else()
+    string(REPLACE "," ";" names "${codes}")
+  endif()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# How many INTEGER parameters follow the text.
+function(quelvar_integer_count codes out)
+  quelvar_integer_names("${codes}" names)
+  list(LENGTH names count)
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
+# The INTEGER parameters after the text, as the UDR declarations and the
 # migration name them.
 function(quelvar_code_parameters codes out)
-  if(codes EQUAL 2)
-    set(${out} ", source_code INTEGER, target_code INTEGER" PARENT_SCOPE)
-  elseif(codes EQUAL 1)
-    set(${out} ", code INTEGER" PARENT_SCOPE)
-  else()
-    set(${out} "" PARENT_SCOPE)
-  endif()
+  quelvar_integer_names("${codes}" names)
+  set(parameters "")
+  foreach(name IN LISTS names)
+    string(APPEND parameters ", ${name} INTEGER")
+  endforeach()
+  set(${out} "${parameters}" PARENT_SCOPE)
 endfunction()
 
 # The statement each script must hold for one ENTRY of the lists, word for
@@ -78,7 +102,7 @@ function(quelvar_declaration kind entry length out)
     set(text "  EXECUTE STATEMENT 'CREATE FUNCTION ' || prefix || '${name} ' || arg || '${parameters})' || result
     || '${name}'' ENGINE UDR';")
   else()
-    set(text "  EXECUTE STATEMENT 'CREATE FUNCTION ' || prefix || '${name} ' || arg || ') RETURNS ${result}'
+    set(text "  EXECUTE STATEMENT 'CREATE FUNCTION ' || prefix || '${name} ' || arg || '${parameters}) RETURNS ${result}'
     || ' EXTERNAL NAME ''quelvar_udr!${name}'' ENGINE UDR';")
   endif()
   set(${out} "${text}" PARENT_SCOPE)
@@ -245,13 +269,14 @@ foreach(entry IN LISTS QUELVAR_UDR_BLOB_FUNCTIONS)
   string(REPLACE ":" ";" entry "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 codes)
+  quelvar_integer_count("${codes}" integers)
   set(result text)
   list(LENGTH entry fields)
   if(fields GREATER 2)
     list(GET entry 2 result)
     string(TOLOWER "${result}" result)
   endif()
-  string(APPEND blob_function_macro " \\\n  X(${name}, ${codes}, ${result})")
+  string(APPEND blob_function_macro " \\\n  X(${name}, ${integers}, ${result})")
 endforeach()
 list(LENGTH QUELVAR_FUNCTION_NAMES function_count)
 if(NOT function_count EQUAL 7)
@@ -269,8 +294,8 @@ file(CONFIGURE OUTPUT ${QUELVAR_GENERATED_DIR}/functions/quelvar_function_list.h
 // name without the cs_ prefix, as the tests' cases call it.
 #define QUELVAR_FOR_EACH_FUNCTION_CASE(X)${case_macro}
 
-// X(name, number of code arguments, result: text or integer) for each of the
-// UDR module's functions over BLOB SUB_TYPE TEXT, in declaration order.
+// X(name, number of INTEGER arguments, result: text or integer) for each of
+// the UDR module's functions over BLOB SUB_TYPE TEXT, in declaration order.
 #define QUELVAR_FOR_EACH_BLOB_FUNCTION(X)${blob_function_macro}
 ")
 file(CONFIGURE OUTPUT ${QUELVAR_GENERATED_DIR}/quelvar_udf.map CONTENT

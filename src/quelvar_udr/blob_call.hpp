@@ -51,6 +51,9 @@ class BlobCall final : public SegmentSource, public SegmentSink, public Rereadin
   ~BlobCall() = default;
 
   const sql::Codes& codes() const noexcept { return codes_; }
+  // Where an argument the call refuses is reported; Status::checkException
+  // then ends the call.
+  Status* status() const noexcept { return status_; }
   // The argument's bytes, read from the blob opened at the first read.
   std::size_t read(Byte* buffer, std::size_t capacity) override;
   // The result's bytes, into the blob created at the call's first write.
@@ -92,7 +95,7 @@ template <typename Body>
 void run_blob_call(Status* status, ::Firebird::IExternalContext* context, const BlobLayout& layout,
                    BlobResult result, const unsigned char* in, unsigned char* out, Body body) {
   if (!layout.declared_as_expected()) {
-    BlobLayout::refuse(status, result);
+    BlobLayout::refuse(status, result, layout.code_count());
     return;
   }
   if (layout.text_is_null(in)) {

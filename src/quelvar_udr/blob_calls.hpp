@@ -33,4 +33,13 @@ void cs_detect_blob(BlobCall& call);
 // read twice where what follows changes the decision (stream_repair).
 inline void cs_repair_blob(BlobCall& call) { stream_repair(call, call, call); }
 
+// cs_decide of the whole memo (NULs and all) by the column's mix, for a memo
+// of up to detect_prefix_bytes: the twin's answer. A longer one is decided
+// by its first detect_prefix_bytes alone, as cs_repair_mix_blob repairs it.
+void cs_decide_blob(BlobCall& call);
+
+// cs_repair_mix of the whole memo: of a memo of up to detect_prefix_bytes,
+// the twin's bytes; a longer one as cs_repair_blob repairs it.
+void cs_repair_mix_blob(BlobCall& call);
+
 }  // namespace quelvar::udr::blob_calls

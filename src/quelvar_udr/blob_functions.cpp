@@ -14,18 +14,20 @@ using quelvar::udr::BlobLayout;
 using quelvar::udr::BlobResult;
 using quelvar::udr::Status;
 
-#define QUELVAR_UDR_BLOB_FUNCTION(name, code_count, result)                                       \
-  QUELVAR_UDR_BEGIN_FUNCTION(name)                                                                \
-  static bool declaration_fits(Status* status, ::Firebird::IRoutineMetadata* metadata) {          \
-    return BlobLayout(status, metadata, code_count, BlobResult::result).declared_as_expected();   \
-  }                                                                                               \
-  static void refuse(Status* status) noexcept { BlobLayout::refuse(status, BlobResult::result); } \
-  FB_UDR_CONSTRUCTOR, layout(status, metadata__, code_count, BlobResult::result) {}               \
-  FB_UDR_EXECUTE_FUNCTION {                                                                       \
-    quelvar::udr::run_blob_call(status, context, layout, BlobResult::result, in, out,             \
-                                quelvar::udr::blob_calls::name);                                  \
-  }                                                                                               \
-  BlobLayout layout;                                                                              \
+#define QUELVAR_UDR_BLOB_FUNCTION(name, code_count, result)                                     \
+  QUELVAR_UDR_BEGIN_FUNCTION(name)                                                              \
+  static bool declaration_fits(Status* status, ::Firebird::IRoutineMetadata* metadata) {        \
+    return BlobLayout(status, metadata, code_count, BlobResult::result).declared_as_expected(); \
+  }                                                                                             \
+  static void refuse(Status* status) noexcept {                                                 \
+    BlobLayout::refuse(status, BlobResult::result, code_count);                                 \
+  }                                                                                             \
+  FB_UDR_CONSTRUCTOR, layout(status, metadata__, code_count, BlobResult::result) {}             \
+  FB_UDR_EXECUTE_FUNCTION {                                                                     \
+    quelvar::udr::run_blob_call(status, context, layout, BlobResult::result, in, out,           \
+                                quelvar::udr::blob_calls::name);                                \
+  }                                                                                             \
+  BlobLayout layout;                                                                            \
   FB_UDR_END_FUNCTION
 
 // The blocks, one for each function of the list:
@@ -38,4 +40,6 @@ using quelvar::udr::Status;
 //   cs_out_blob
 //   cs_detect_blob
 //   cs_repair_blob
+//   cs_decide_blob
+//   cs_repair_mix_blob
 QUELVAR_FOR_EACH_BLOB_FUNCTION(QUELVAR_UDR_BLOB_FUNCTION)

@@ -27,7 +27,8 @@ std::optional<Slot> text_blob_slot(Status* status, IMessageMetadata* message, un
 }  // namespace
 
 BlobLayout::BlobLayout(Status* status, ::Firebird::IRoutineMetadata* metadata, unsigned code_count,
-                       BlobResult result) {
+                       BlobResult result)
+    : code_count_(code_count) {
   const MessageMetadata input(metadata->getInputMetadata(status));
   const MessageMetadata output(metadata->getOutputMetadata(status));
   if (code_count > max_codes || input->getCount(status) != 1 + code_count || output->getCount(status) != 1) {
@@ -44,17 +45,23 @@ BlobLayout::BlobLayout(Status* status, ::Firebird::IRoutineMetadata* metadata, u
   }
   text_ = *text;
   result_ = *answer;
-  code_count_ = code_count;
   declared_as_expected_ = true;
 }
 
-void BlobLayout::refuse(Status* status, BlobResult result) noexcept {
-  report_error(status,
-               result == BlobResult::text
-                   ? "quelvar_udr: declare the text and the result as BLOB SUB_TYPE TEXT CHARACTER SET "
-                     "NONE and each code as INTEGER"
-                   : "quelvar_udr: declare the text as BLOB SUB_TYPE TEXT CHARACTER SET NONE and the "
-                     "result as INTEGER");
+void BlobLayout::refuse(Status* status, BlobResult result, unsigned code_count) noexcept {
+  if (result == BlobResult::text) {
+    report_error(status,
+                 "quelvar_udr: declare the text and the result as BLOB SUB_TYPE TEXT CHARACTER SET NONE and "
+                 "each code as INTEGER");
+  } else if (code_count == 0) {
+    report_error(status,
+                 "quelvar_udr: declare the text as BLOB SUB_TYPE TEXT CHARACTER SET NONE and the result as "
+                 "INTEGER");
+  } else {
+    report_error(status,
+                 "quelvar_udr: declare the text as BLOB SUB_TYPE TEXT CHARACTER SET NONE, the mix as INTEGER "
+                 "and the result as INTEGER");
+  }
 }
 
 ISC_QUAD BlobLayout::text_id(const unsigned char* in) const noexcept {

@@ -17,12 +17,16 @@ class BlobLayout {
   BlobLayout() = default;
   BlobLayout(Status* status, ::Firebird::IRoutineMetadata* metadata, unsigned code_count, BlobResult result);
 
-  // Any other shape is refused when it is created and at each call.
+  // Any other shape is refused when it is created and at each call, the
+  // message naming the shape of its code_count (an INTEGER result's one
+  // INTEGER argument is cs_decide_blob's mix).
   bool declared_as_expected() const noexcept { return declared_as_expected_; }
-  static void refuse(Status* status, BlobResult result) noexcept;
+  static void refuse(Status* status, BlobResult result, unsigned code_count) noexcept;
 
   bool text_is_null(const unsigned char* in) const noexcept { return is_null(in, text_); }
   ISC_QUAD text_id(const unsigned char* in) const noexcept;
+  // As declared to the layout, whether the declaration fits or not.
+  unsigned code_count() const noexcept { return code_count_; }
   sql::Codes codes(const unsigned char* in) const noexcept;
 
   void set_result_null(unsigned char* out) const noexcept { set_null(out, result_, true); }

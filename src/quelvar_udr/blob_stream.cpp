@@ -44,13 +44,13 @@ std::size_t read_up_to(SegmentSource& source, Byte* buffer, std::size_t capacity
 }  // namespace
 
 std::size_t stream_repair(SegmentSource& source, SegmentSink& sink, Rereading& again,
-                          std::size_t decide_bytes) {
+                          std::size_t decide_bytes, const detect::Prior* column) {
   // One byte more than it decides by tells whether the value goes on.
   const std::unique_ptr<Byte[]> first(new Byte[decide_bytes + 1]);
   const std::size_t n = read_up_to(source, first.get(), decide_bytes + 1, AtNul::read_on);
   if (n <= decide_bytes) {
     const std::unique_ptr<Byte[]> out(new Byte[n > 0 ? n : 1]);
-    const std::size_t length = quelvar::cs_repair(first.get(), n, out.get());
+    const std::size_t length = repair::decide_and_repair(first.get(), n, column, out.get()).length;
     sink.write(out.get(), length);
     return length;
   }
@@ -82,6 +82,14 @@ std::size_t stream_repair(SegmentSource& source, SegmentSink& sink, Rereading& a
     written += length;
   }
   return written;
+}
+
+EncodingCode stream_decision(SegmentSource& source, const detect::Prior* column, std::size_t decide_bytes) {
+  const std::unique_ptr<Byte[]> first(new Byte[decide_bytes + 1]);
+  const std::size_t n = read_up_to(source, first.get(), decide_bytes + 1, AtNul::read_on);
+  const std::unique_ptr<Byte[]> scratch(new Byte[n > 0 ? n : 1]);
+  if (n <= decide_bytes) return repair::decide_and_repair(first.get(), n, column, scratch.get()).code;
+  return repair::decide_and_repair(first.get(), decide_bytes, nullptr, scratch.get()).code;
 }
 
 std::size_t read_prefix(SegmentSource& source, Byte* buffer, std::size_t capacity) {

@@ -46,7 +46,8 @@ namespace sql = quelvar::sql;
 QUELVAR_FOR_EACH_FUNCTION(QUELVAR_UDR_FUNCTION_OF_LIST)
 
 // The module's one export, firebird_udr_plugin, registers the seven,
-// cs_detect and cs_repair (detect.cpp, repair.cpp).
+// cs_detect, cs_decide, cs_repair and cs_repair_mix (detect.cpp, decide.cpp,
+// repair.cpp, repair_mix.cpp) and the memo functions (blob_functions.cpp).
 FB_UDR_IMPLEMENT_ENTRY_POINT
 
 namespace {

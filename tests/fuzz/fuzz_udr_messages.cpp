@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// libFuzzer target: the UDR module's call of one of the seven, of
-// cs_detect or of cs_repair, from the engine's input message to its output message
-// (src/quelvar_udr/call.*, detect_layout.*, repair_call.*), under declarations of any shape. The messages are
+// libFuzzer target: the UDR module's call of one of the seven, of cs_detect, cs_repair, cs_decide or
+// cs_repair_mix, from the engine's input message to its output message (src/quelvar_udr/call.*,
+// detect_layout.*, repair_call.*), under declarations of any shape. The messages are
 // laid out as Firebird 3.0's MsgMetadata lays them out and filled as the engine fills them (a VARCHAR's
 // length word at most its capacity, anything else any bytes), each in a block of its own exact size. A
 // declaration of the module's shape must be served, and its result match the column-search model; any other
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,9 +186,14 @@ bool is_served(const std::vector<Field>& in, const std::vector<Field>& out, unsi
   return true;
 }
 
-// cs_detect's shape: text VARCHAR(n) in NONE or OCTETS, returning an INTEGER.
-bool is_served_detect(const std::vector<Field>& in, const std::vector<Field>& out) {
-  return in.size() == 1 && out.size() == 1 && is_string(in[0]) && is_integer(out[0]);
+// cs_detect's shape: text VARCHAR(n) in NONE or OCTETS, returning an INTEGER;
+// cs_decide's has an INTEGER mix after the text.
+bool is_served_integer(const std::vector<Field>& in, const std::vector<Field>& out, unsigned integers) {
+  if (in.size() != 1 + integers || out.size() != 1 || !is_string(in[0]) || !is_integer(out[0])) return false;
+  for (unsigned i = 1; i < in.size(); ++i) {
+    if (!is_integer(in[i])) return false;
+  }
+  return true;
 }
 
 // ---- The messages --------------------------------------------------------
@@ -309,22 +315,94 @@ void check_served_repair(const std::vector<Field>& in_fields, const unsigned cha
     fail("not cs_repair's text", "cs_repair");
 }
 
+// The whole text of the message, NULs and all.
+std::string whole_text(const std::vector<Field>& in_fields, const unsigned char* in) {
+  const Field& text = in_fields[0];
+  const auto length = read_at<ISC_USHORT>(in, text.offset);
+  return std::string(reinterpret_cast<const char*>(in + text.offset + sizeof length), length);
+}
+
+// What a call with a mix must do: NULL text gives NULL whatever the mix;
+// a mix out of range is an error that writes nothing; otherwise the answer
+// of decide_and_repair with its prior. Returns that answer, or nullopt
+// where the call is checked already.
+std::optional<quelvar::repair::Decision> expected_decision(const char* name,
+                                                           const std::vector<Field>& in_fields,
+                                                           const unsigned char* in, const Field& result,
+                                                           const unsigned char* out, const FuzzStatus& status,
+                                                           const std::vector<unsigned char>& out_before,
+                                                           std::string& repaired) {
+  if (read_at<ISC_SHORT>(in, in_fields[0].null_offset) != 0) {
+    if (status.error() != 0 || read_at<ISC_SHORT>(out, result.null_offset) == 0)
+      fail("NULL text not answered by NULL", name);
+    return std::nullopt;
+  }
+  const Field& mix = in_fields[1];
+  std::optional<quelvar::detect::Prior> prior;
+  if (read_at<ISC_SHORT>(in, mix.null_offset) == 0) {
+    prior = quelvar::detect::prior_of_mix(read_at<ISC_LONG>(in, mix.offset));
+    if (!prior) {
+      if (status.error() != isc_random) fail("a mix out of range not refused", name);
+      if (!unchanged(out, out_before)) fail("written despite the error", name);
+      return std::nullopt;
+    }
+  }
+  if (status.error() != 0) fail("an error", name);
+  if (read_at<ISC_SHORT>(out, result.null_offset) != 0) fail("result NULL", name);
+  const std::string value = whole_text(in_fields, in);
+  repaired.assign(value.size(), '\0');
+  return quelvar::repair::decide_and_repair(reinterpret_cast<const quelvar::Byte*>(value.data()),
+                                            value.size(), prior ? &*prior : nullptr,
+                                            reinterpret_cast<quelvar::Byte*>(repaired.data()));
+}
+
+// cs_decide answers for the whole text, by the mix's prior.
+void check_served_decide(const std::vector<Field>& in_fields, const unsigned char* in,
+                         const std::vector<Field>& out_fields, const unsigned char* out,
+                         const FuzzStatus& status, const std::vector<unsigned char>& out_before) {
+  std::string repaired;
+  const auto want =
+      expected_decision("cs_decide", in_fields, in, out_fields[0], out, status, out_before, repaired);
+  if (want && read_at<ISC_LONG>(out, out_fields[0].offset) != want->code)
+    fail("not decide_and_repair's code", "cs_decide");
+}
+
+// cs_repair_mix gives the text decide_and_repair writes, by the mix's prior.
+void check_served_repair_mix(const std::vector<Field>& in_fields, const unsigned char* in,
+                             const std::vector<Field>& out_fields, const unsigned char* out,
+                             const FuzzStatus& status, const std::vector<unsigned char>& out_before) {
+  std::string repaired;
+  const auto want =
+      expected_decision("cs_repair_mix", in_fields, in, out_fields[0], out, status, out_before, repaired);
+  if (!want) return;
+  const Field& result = out_fields[0];
+  if (read_at<ISC_USHORT>(out, result.offset) != want->length ||
+      std::memcmp(out + result.offset + sizeof(ISC_USHORT), repaired.data(), want->length) != 0)
+    fail("not decide_and_repair's text", "cs_repair_mix");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader reader(data, size);
-  // One of the seven, or (8th) cs_detect, or (9th) cs_repair, which has
-  // cs_out's shape.
-  const std::uint8_t chosen = reader.byte() % 9;
+  // One of the seven, or (8th) cs_detect, (9th) cs_repair, which has cs_out's
+  // shape, (10th) cs_decide, which has cs_detect's with a mix, or (11th)
+  // cs_repair_mix, which has cs_out_def's.
+  const std::uint8_t chosen = reader.byte() % 11;
   const bool detect = chosen == 7;
   const bool repair = chosen == 8;
-  const Functions& f = functions[detect ? 0 : repair ? 6 : chosen];
-  const char* name = detect   ? "cs_detect"
-                     : repair ? "cs_repair"
-                              : quelvar::cases::function_names[static_cast<int>(f.model)];
+  const bool decide = chosen == 9;
+  const bool repair_mix = chosen == 10;
+  const bool integer_result = detect || decide;
+  const Functions& f = functions[integer_result ? 0 : repair ? 6 : repair_mix ? 3 : chosen];
+  const char* name = detect       ? "cs_detect"
+                     : repair     ? "cs_repair"
+                     : decide     ? "cs_decide"
+                     : repair_mix ? "cs_repair_mix"
+                                  : quelvar::cases::function_names[static_cast<int>(f.model)];
   // How many input parameters the declaration has: mostly the function's own.
   const std::uint8_t shape = reader.byte();
-  const unsigned code_count = detect ? 0 : f.function.code_count;
+  const unsigned code_count = detect ? 0 : decide ? 1 : f.function.code_count;
   const unsigned in_count = shape < 0xC0 ? 1 + code_count : shape % 5;
   const unsigned out_count = shape < 0xC0 || shape % 2 == 0 ? 1 : 2;
   std::vector<Field> in_fields, out_fields;
@@ -341,13 +419,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzStatus fuzz_status;
   quelvar::udr::Status status(&fuzz_status);
   const quelvar::udr::Layout layout =
-      detect ? quelvar::udr::Layout() : quelvar::udr::Layout(&status, &routine, code_count);
+      integer_result ? quelvar::udr::Layout() : quelvar::udr::Layout(&status, &routine, code_count);
   const quelvar::udr::DetectLayout detect_layout =
       detect ? quelvar::udr::DetectLayout(&status, &routine) : quelvar::udr::DetectLayout();
+  const quelvar::udr::DecideLayout decide_layout =
+      decide ? quelvar::udr::DecideLayout(&status, &routine) : quelvar::udr::DecideLayout();
   if (in_message.references() != 1 || out_message.references() != 1) fail("metadata not released", name);
-  const bool served =
-      detect ? is_served_detect(in_fields, out_fields) : is_served(in_fields, out_fields, code_count);
-  const bool declared = detect ? detect_layout.declared_as_expected() : layout.declared_as_expected();
+  const bool served = integer_result ? is_served_integer(in_fields, out_fields, code_count)
+                                     : is_served(in_fields, out_fields, code_count);
+  const bool declared = detect   ? detect_layout.declared_as_expected()
+                        : decide ? decide_layout.declared_as_expected()
+                                 : layout.declared_as_expected();
   if (declared != served) fail(served ? "shape refused" : "shape served", name);
 
   unsigned char* in = input_message(in_message, in_fields, reader);
@@ -358,8 +440,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (detect) {
     detect_layout.answer(&status, in, out);
+  } else if (decide) {
+    decide_layout.answer(&status, in, out);
   } else if (repair) {
     quelvar::udr::repair_answer(&status, layout, in, out);
+  } else if (repair_mix) {
+    quelvar::udr::repair_mix_answer(&status, layout, in, out);
   } else {
     quelvar::udr::answer(&status, layout, in, out, f.function);
   }
@@ -369,8 +455,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!unchanged(out, out_before)) fail("refused but written", name);
   } else if (detect) {
     check_served_detect(in_fields, in, out_fields, out, fuzz_status);
+  } else if (decide) {
+    check_served_decide(in_fields, in, out_fields, out, fuzz_status, out_before);
   } else if (repair) {
     check_served_repair(in_fields, in, out_fields, out, fuzz_status);
+  } else if (repair_mix) {
+    check_served_repair_mix(in_fields, in, out_fields, out, fuzz_status, out_before);
   } else {
     check_served_call(f, in_fields, in, out_fields, out, fuzz_status, out_before);
   }

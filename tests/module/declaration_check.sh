@@ -42,6 +42,7 @@ cases=(
   "one result of another length|udr|sed '0,/RETURNS VARCHAR($length)/s//RETURNS VARCHAR(10)/' $udr"
   "cs_detect giving text|udr|sed 's/^  RETURNS INTEGER\$/  RETURNS VARCHAR($length) CHARACTER SET NONE/' $udr"
   "a code parameter renamed|udr|sed 's/, code INTEGER)/, c INTEGER)/' $udr"
+  "the mix renamed to a code|udr|sed 's/, mix INTEGER)/, code INTEGER)/' $udr"
 )
 
 status=0

@@ -14,7 +14,8 @@
 //       its call too, with the output message left as it was.
 //   udr_host MODULE DECLARATION_SCRIPT checks
 //       The registered names, cs_detect on values whose answers the engine
-//       gave (tests/udr_functions/detect_cases.expected), metadata released as often
+//       gave (tests/udr_functions/detect_cases.expected), cs_decide and
+//       cs_repair_mix beside cs_repair, metadata released as often
 //       as it was handed out, and a failing engine call inside setup coming
 //       back as an error status, not as an exception or a crash.
 //   udr_host MODULE DECLARATION_SCRIPT blobs
@@ -226,33 +227,42 @@ std::optional<Bytes> twin_result(Routine& twin, const Bytes& value, const std::v
   return result;
 }
 
-// What cs_repair gives for a value it takes whole.
-Bytes repaired_whole(Routine& twin, const Bytes& value) {
-  auto in = input_message(*twin.metadata().in(), value, {});
+// What cs_repair (or cs_repair_mix, with the mix of codes) gives for a
+// value it takes whole.
+Bytes repaired_whole(Routine& twin, const Bytes& value, const std::vector<ISC_LONG>& codes) {
+  auto in = input_message(*twin.metadata().in(), value, {codes.begin(), codes.end()});
   std::vector<unsigned char> out(twin.metadata().out()->getMessageLength(nullptr), unwritten);
-  if (const auto error = twin.execute(in.data(), out.data())) fail("cs_repair: " + *error);
+  if (const auto error = twin.execute(in.data(), out.data())) fail("the twin of a memo function: " + *error);
   return output_text(*twin.metadata().out(), out).value_or("NULL");
 }
 
-// cs_repair_blob's memos with the bytes cs_repair gives for them: whole up
+// The twins that decide by the whole value, NULs and all: their memo twins
+// are held to them on the whole memo, not on its text up to a NUL.
+bool takes_whole_value(const std::string& twin) {
+  return twin == "cs_repair" || twin == "cs_repair_mix" || twin == "cs_decide";
+}
+
+// cs_repair_blob's memos with the bytes cs_repair gives for them (and
+// cs_repair_mix_blob's with cs_repair_mix's, by the same mix): whole up
 // to 2000 bytes; past the 65536 bytes it decides by, a UTF-8 sentence of 78
 // bytes over and over (so that segments and the module's buffer cut its
 // characters), repaired sentence by sentence, and left as it is where its
 // end holds what cs_repair leaves alone, which the module learns only there.
-std::vector<std::pair<Bytes, Bytes>> repair_cases(Routine& twin, const std::vector<Bytes>& values) {
+std::vector<std::pair<Bytes, Bytes>> repair_cases(Routine& twin, const std::vector<Bytes>& values,
+                                                  const std::vector<ISC_LONG>& codes) {
   std::vector<std::pair<Bytes, Bytes>> cases;
   const Bytes sentence = "Příliš žluťoučký kůň úpěl ďábelské ódy, Dvořák šel k řece. ";
   Bytes utf_8;
   while (utf_8.size() <= 70000) utf_8 += sentence;
   for (const Bytes& value : values) {
-    if (value.size() <= 2000) cases.emplace_back(value, repaired_whole(twin, value));
+    if (value.size() <= 2000) cases.emplace_back(value, repaired_whole(twin, value, codes));
   }
   for (const Bytes& end : {sentence.substr(0, 5), Bytes("\xC5"), Bytes("x\xE2\x86\x92"), Bytes(1, '\0')}) {
     const Bytes value = sentence + end;
-    cases.emplace_back(value, repaired_whole(twin, value));
+    cases.emplace_back(value, repaired_whole(twin, value, codes));
   }
   Bytes repaired;
-  const Bytes repaired_sentence = repaired_whole(twin, sentence);
+  const Bytes repaired_sentence = repaired_whole(twin, sentence, codes);
   while (repaired.size() < utf_8.size() / sentence.size() * repaired_sentence.size())
     repaired += repaired_sentence;
   cases.emplace_back(utf_8, repaired);
@@ -280,7 +290,8 @@ int blobs(Module& module, const std::vector<Declaration>& script) {
                                      all_bytes,
                                      czech.substr(0, 2000),
                                      czech + all_bytes + czech,
-                                     czech.substr(0, 5000) + '\0' + czech};
+                                     czech.substr(0, 5000) + '\0' + czech,
+                                     czech.substr(0, 500) + '\0' + czech.substr(0, 500)};
   const std::vector<ISC_LONG> codes = {6, 4};
   int calls = 0, failing = 0;
   for (const Declaration& declaration : script) {
@@ -291,12 +302,14 @@ int blobs(Module& module, const std::vector<Declaration>& script) {
       continue;
     }
     Routine& routine = *routines.at(entry);
-    Routine& twin = *routines.at(entry.substr(0, entry.size() - 5));
+    const std::string twin_entry = entry.substr(0, entry.size() - 5);
+    Routine& twin = *routines.at(twin_entry);
     const bool detect = declaration.out[0].type == SQL_LONG;
+    const bool whole = takes_whole_value(twin_entry);
     // Each value with the bytes expected, where the twin's in pieces are not.
     std::vector<std::pair<Bytes, std::optional<Bytes>>> cases;
-    if (entry == "cs_repair_blob") {
-      for (auto& [value, expected] : repair_cases(twin, values)) cases.emplace_back(value, expected);
+    if (whole && !detect) {
+      for (auto& [value, expected] : repair_cases(twin, values, codes)) cases.emplace_back(value, expected);
     } else {
       for (const Bytes& value : values) cases.emplace_back(value, std::nullopt);
     }
@@ -312,9 +325,9 @@ int blobs(Module& module, const std::vector<Declaration>& script) {
           continue;
         }
         if (detect) {
-          const Bytes text = value.substr(0, value.find('\0'));
+          const Bytes text = whole ? value : value.substr(0, value.find('\0'));
           if (text.size() <= 2000) {
-            auto in = input_message(*twin.metadata().in(), text, {});
+            auto in = input_message(*twin.metadata().in(), text, {codes.begin(), codes.end()});
             std::vector<unsigned char> out(twin.metadata().out()->getMessageLength(nullptr), unwritten);
             if (!twin.execute(in.data(), out.data()) &&
                 output_integer(*twin.metadata().out(), out) != clean.number)
@@ -344,6 +357,68 @@ int blobs(Module& module, const std::vector<Declaration>& script) {
   HostContext::blob_transaction = nullptr;
   std::cerr << "udr_host blobs: " << calls << " calls, " << failing << " with an engine call failing\n";
   return failures() == 0 ? 0 : 1;
+}
+
+// cs_decide and cs_repair_mix on values whose answers hold whatever the
+// margins (tests/udr_functions/decide_cases.expected has the engine's): a NULL mix
+// is cs_repair's rule, a NUL byte leaves a value undecided and whole, and a
+// mix out of range is an error that writes nothing.
+void check_decisions(std::map<std::string, std::unique_ptr<Routine>>& routines) {
+  if (!routines.count("cs_decide") || !routines.count("cs_repair_mix") || !routines.count("cs_repair")) {
+    fail("no declaration of cs_decide, cs_repair_mix or cs_repair");
+    return;
+  }
+  struct Case {
+    const char* label;
+    std::optional<Bytes> text;
+    std::optional<ISC_LONG> mix;
+    std::optional<ISC_LONG> code;
+  };
+  const Bytes cp852("\xa7\x6c\x75\x9c\x6f\x75\x9f\x6b\xec");
+  const Bytes utf_8("\xc5\xbe\x6c\x75\xc5\xa5\x6f\x75\xc4\x8d\x6b\xc3\xbd");
+  const Case cases[] = {
+      {"NULL", std::nullopt, std::nullopt, std::nullopt},
+      {"NULL, any mix", std::nullopt, -1, std::nullopt},
+      {"ASCII", Bytes("Dobry den"), std::nullopt, 8},
+      {"CP852", cp852, std::nullopt, 6},
+      {"CP852, a column of CP852", cp852, 0x0FFFF0F8, 6},
+      {"UTF-8", utf_8, 0, 10},
+      {"CP852 and a NUL", cp852 + Bytes(1, '\0'), std::nullopt, 0},
+  };
+  Routine& decide = *routines.at("cs_decide");
+  Routine& repair_mix = *routines.at("cs_repair_mix");
+  Routine& repair = *routines.at("cs_repair");
+  for (const Case& c : cases) {
+    auto in = input_message(*decide.metadata().in(), c.text, {c.mix});
+    std::vector<unsigned char> out(decide.metadata().out()->getMessageLength(nullptr), unwritten);
+    if (const auto error = decide.execute(in.data(), out.data())) {
+      fail(std::string("cs_decide ") + c.label + ": " + *error);
+    } else if (output_integer(*decide.metadata().out(), out) != c.code) {
+      fail(std::string("cs_decide ") + c.label);
+    }
+    auto repair_in = input_message(*repair.metadata().in(), c.text, {});
+    std::vector<unsigned char> repair_out(repair.metadata().out()->getMessageLength(nullptr), unwritten);
+    auto mix_in = input_message(*repair_mix.metadata().in(), c.text, {std::nullopt});
+    std::vector<unsigned char> mix_out(repair_mix.metadata().out()->getMessageLength(nullptr), unwritten);
+    if (repair.execute(repair_in.data(), repair_out.data()) ||
+        repair_mix.execute(mix_in.data(), mix_out.data()) ||
+        output_text(*repair_mix.metadata().out(), mix_out) !=
+            output_text(*repair.metadata().out(), repair_out))
+      fail(std::string("cs_repair_mix with a NULL mix is not cs_repair: ") + c.label);
+  }
+  const std::string refusal =
+      "Statement failed, SQLSTATE = HY000\nquelvar_udr: a column's mix is NULL or 0 to "
+      "268435455 (0x0FFFFFFF), as quelvar_repair.sql counts it";
+  for (Routine* routine : {&decide, &repair_mix}) {
+    for (const ISC_LONG mix : {-1, 0x10000000, -2147483647 - 1}) {
+      auto in = input_message(*routine->metadata().in(), cp852, {mix});
+      std::vector<unsigned char> out(routine->metadata().out()->getMessageLength(nullptr), unwritten);
+      const auto error = routine->execute(in.data(), out.data());
+      if (error != refusal) fail("a mix of " + std::to_string(mix) + " gave: " + error.value_or("no error"));
+      if (std::any_of(out.begin(), out.end(), [](unsigned char b) { return b != unwritten; }))
+        fail("a refused mix wrote to the output message");
+    }
+  }
 }
 
 int checks(Module& module, const std::vector<Declaration>& script) {
@@ -424,6 +499,7 @@ int checks(Module& module, const std::vector<Declaration>& script) {
         }
       }
     }
+    check_decisions(routines);
   }
   if (live_metadata != metadata_before)
     fail("metadata objects not released: " + std::to_string(live_metadata - metadata_before));
