@@ -123,8 +123,18 @@ void repair_column(const std::vector<Stored>& column, Outcome& correct, Outcome&
   for (const auto& v : column) {
     const std::string r = repaired(v.bytes, &*prior);
     if (v.form == Form::windows_1250) {
+      if (r != v.bytes && std::getenv("QUELVAR_EVAL_COLUMN_SAMPLES") != nullptr)
+        std::cout << "changed in a column: "
+                  << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.bytes) << " -> "
+                  << quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", r).value_or("?")
+                  << " plausibility " << quelvar::detect::plausibility(bytes(v.bytes), v.bytes.size())
+                  << '\n';
       correct.add(v.value->windows_1250, v.bytes, r);
     } else if (v.bytes != v.value->windows_1250) {
+      if (r != v.bytes && r != v.value->windows_1250 && std::getenv("QUELVAR_EVAL_COLUMN_SAMPLES") != nullptr)
+        std::cout << "wrong in a column: "
+                  << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.value->windows_1250) << " -> "
+                  << quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", r).value_or("?") << '\n';
       misencoded.add(v.value->windows_1250, v.bytes, r);
     }
   }

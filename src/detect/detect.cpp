@@ -145,7 +145,7 @@ Detection detect_encoding(const Byte* s, std::size_t n) noexcept {
 
 namespace detect {
 
-// Chosen on the tuning half of the values of czech_values.hpp, never on
+// Chosen on the tuning quarter of the values of czech_values.hpp, never on
 // the half the figures of docs/cs_detect.md are reported on.
 const Margins margins = {
     .keep = score_scale,
@@ -160,6 +160,8 @@ namespace {
 
 constexpr int mix_bits = 4;
 constexpr std::int32_t not_seen = 15;
+// The prior of a form a column does not hold (not_seen): out of the running.
+constexpr std::int32_t not_held = INT32_MIN / 8;
 
 // How far the best reading is ahead of every reading that gives another
 // text (readings that score the same read the value's letters alike).
@@ -182,6 +184,43 @@ bool plausible(const Byte* s, std::size_t n, const Margins& m) noexcept {
   return plausibility(s, n) >= m.implausible_below;
 }
 
+// The bytes that read as a Czech letter in ISO 8859-2 but as no Czech
+// letter in Windows-1250 (Š, Ť, Ž, š, ť at ©, «, ®, ą, »). Windows-1250's
+// ľ and Ľ (ž and ź in ISO 8859-2) are Czech table letters: a Slovak name
+// with them is no evidence of ISO 8859-2.
+constexpr auto iso_8859_2_evidence = [] {
+  std::array<bool, 256> evidence{};
+  for (std::size_t c = 0x80; c < evidence.size(); ++c) {
+    const repair::MaybeByte own = repair::iso_8859_2_to_windows_1250[c];
+    evidence[c] =
+        own != repair::no_byte && windows_1250_symbols[static_cast<std::size_t>(own)] >= first_czech &&
+        windows_1250_symbols[static_cast<std::size_t>(own)] < foreign && windows_1250_symbols[c] == foreign;
+  }
+  return evidence;
+}();
+
+// Whether s holds a byte only ISO 8859-2 reads as a Czech letter, or is
+// more than a short value with one ľ or Ľ of Windows-1250: a Slovak name
+// has one, and ISO 8859-2's ž comes in every other Czech sentence.
+bool holds_iso_8859_2_evidence(const Byte* s, std::size_t n) noexcept {
+  constexpr std::size_t short_value_spaces = 2;  // three words
+  std::size_t slovak_letters = 0;
+  std::size_t spaces = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (iso_8859_2_evidence[s[k]]) return true;
+    slovak_letters += s[k] == 0xBE || s[k] == 0xBC;
+    spaces += s[k] == ' ';
+  }
+  return slovak_letters > 1 || spaces > short_value_spaces;
+}
+
+// Codes 7 and 9 change a value's ľ or Ľ only with such evidence, unless its
+// column holds more ISO 8859-2 than Windows-1250.
+bool lacks_iso_8859_2_evidence(std::size_t best, const Byte* s, std::size_t n, const Prior& prior) noexcept {
+  if (candidate_codes[best] != 7 && candidate_codes[best] != iso_8859_2_code) return false;
+  return prior[0] >= prior[best] && !holds_iso_8859_2_evidence(s, n);
+}
+
 EncodingCode decided_if(bool decided, std::size_t lane) noexcept {
   return decided ? candidate_codes[lane] : cannot_tell;
 }
@@ -193,7 +232,7 @@ std::optional<Prior> prior_of_mix(std::int64_t mix) noexcept {
   Prior prior{};
   for (std::size_t i = 0; i < candidate_count; ++i) {
     const auto half_bits = static_cast<std::int32_t>((mix >> (mix_bits * i)) & not_seen);
-    prior[i] = -half_bits * score_scale / 2;
+    prior[i] = half_bits == not_seen ? not_held : -half_bits * score_scale / 2;
   }
   return prior;
 }
@@ -213,24 +252,42 @@ std::int32_t mix_of_counts(const std::array<std::uint64_t, candidate_count>& cou
   return mix;
 }
 
+namespace {
+
+// The single value's rule, on its reading scores.
+EncodingCode decide_alone(Totals totals, const Byte* s, std::size_t n, const Margins& m) noexcept {
+  for (std::size_t i = 0; i < lanes; ++i) totals[i] += single_value_prior[i];
+  const std::size_t best = best_candidate(totals);
+  if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
+  if (plausible(s, n, m) || lacks_iso_8859_2_evidence(best, s, n, single_value_prior)) return cannot_tell;
+  return decided_if(lead_of(totals, best) >= m.change, best);
+}
+
+// Within a column, a plausible Windows-1250 reading is kept unless the
+// column says otherwise, an implausible one falls behind, and a form the
+// column does not hold is never the answer.
+EncodingCode decide_in_column(Totals totals, const Byte* s, std::size_t n, const Prior& prior,
+                              const Margins& m) noexcept {
+  for (std::size_t i = 0; i < lanes; ++i) totals[i] += prior[i];
+  totals[0] += plausible(s, n, m) ? m.plausible_bonus : -m.implausible_penalty;
+  const std::size_t best = best_candidate(totals);
+  if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
+  if (prior[best] <= not_held || lacks_iso_8859_2_evidence(best, s, n, prior)) return cannot_tell;
+  return decided_if(lead_of(totals, best) >= m.column_change, best);
+}
+
+}  // namespace
+
+// What a value decides alone, its column does not overrule: the column
+// decides only what the value leaves open or keeps as Windows-1250.
 EncodingCode decide_reading(const Byte* s, std::size_t n, const Prior* column, const Margins& m) noexcept {
   if (is_ascii(s, n)) return nothing_to_tell;
   if (reads_as_utf_8(s, n)) return plausible(s, n, m) ? cannot_tell : utf_8_code;
-  Totals totals = reading_scores(s, n);
+  const Totals totals = reading_scores(s, n);
   if (all_alike(totals)) return nothing_to_tell;
-  const Prior& prior = column != nullptr ? *column : single_value_prior;
-  for (std::size_t i = 0; i < lanes; ++i) totals[i] += prior[i];
-  std::size_t best = best_candidate(totals);
-  if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
-  const bool windows_1250_plausible = plausible(s, n, m);
-  if (column == nullptr)
-    return decided_if(!windows_1250_plausible && lead_of(totals, best) >= m.change, best);
-  // Within a column, a plausible Windows-1250 reading is kept unless the
-  // column says otherwise, and an implausible one falls behind.
-  totals[0] += windows_1250_plausible ? m.plausible_bonus : -m.implausible_penalty;
-  best = best_candidate(totals);
-  if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
-  return decided_if(lead_of(totals, best) >= m.column_change, best);
+  const EncodingCode alone = decide_alone(totals, s, n, m);
+  if (column == nullptr || (alone != cannot_tell && alone != candidate_codes[0])) return alone;
+  return decide_in_column(totals, s, n, *column, m);
 }
 
 }  // namespace detect

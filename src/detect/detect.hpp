@@ -70,7 +70,7 @@ inline constexpr Prior single_value_prior = {score_scale, 0, 0, 0, 0, 0, 0, 0};
 // A column's mix of stored forms packed into one integer: for each of the
 // codes 4, 7, 6, 5, 2, 1, 9, from the lowest four bits up, how much rarer
 // the form is in the column than its commonest one, in half bits (15: not
-// seen). Nothing outside 0 to 0x0FFFFFFF.
+// seen: such a form is never the answer). Nothing outside 0 to 0x0FFFFFFF.
 std::optional<Prior> prior_of_mix(std::int64_t mix) noexcept;
 
 // The mix of a column with count[i] values decided as candidate_codes[i]

@@ -166,17 +166,22 @@ bool repair::would_change(EncodingCode code, const Byte* s, std::size_t n) noexc
 // A value with a NUL byte is left whole: cs_detect and the seven functions
 // see only the part before it, and nothing tells whether the rest is in the
 // same encoding. A repair that would itself be repaired again is not given,
-// so a second repair never changes what the first gave.
+// so a second repair never changes what the first gave; nor is one that is
+// no plausible Czech.
 repair::Decision repair::decide_and_repair(const Byte* s, std::size_t n, const detect::Prior* column,
                                            Byte* out, const detect::Margins& margins) noexcept {
   if (n > 0 && std::memchr(s, 0, n) != nullptr) return {detect::cannot_tell, unchanged(s, n, out)};
   const EncodingCode code = detect::decide_reading(s, n, column, margins);
   const std::size_t length = repair_by(code, s, n, out);
   if (length == n && (n == 0 || std::memcmp(out, s, n) == 0)) return {code, n};
-  // Alone, a value whose Windows-1250 reading is plausible is never
-  // changed, so a plausible result needs no second decision.
-  if (column == nullptr && detect::plausibility(out, length) >= margins.implausible_below)
-    return {code, length};
+  // A repair gives plausible Czech or nothing: a result with a byte Czech
+  // text hardly has (˙ for ú, Ő for Š) is a wrong reading; UTF-8, told by
+  // its form, may hold any character. Alone, a value whose Windows-1250
+  // reading is plausible is never changed, so then no second decision is
+  // needed.
+  const bool plausible = detect::plausibility(out, length) >= margins.implausible_below;
+  if (!plausible && code != detect::utf_8_code) return {detect::cannot_tell, unchanged(s, n, out)};
+  if (column == nullptr && plausible) return {code, length};
   if (would_change(detect::decide_reading(out, length, column, margins), out, length))
     return {detect::cannot_tell, unchanged(s, n, out)};
   return {code, length};

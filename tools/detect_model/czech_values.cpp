@@ -163,7 +163,11 @@ const char* name_of(Kind kind) {
   return "?";
 }
 
-Half half_of(std::string_view utf8_text) { return fnv1a(utf8_text) % 2 == 0 ? Half::tuning : Half::report; }
+Half half_of(std::string_view utf8_text) {
+  const std::uint64_t hash = fnv1a(utf8_text);
+  if (hash % 2 == 1) return Half::report;
+  return hash % 4 == 0 ? Half::training : Half::tuning;
+}
 
 std::vector<CzechValue> read_czech_values(const ValueSources& sources, std::optional<Half> half) {
   Collector values(half);

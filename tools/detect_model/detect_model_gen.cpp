@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Generator of the detector's model: counts, over the fortunes
-// of fortunes-cs that are not held out, how often each symbol follows each
-// other in Windows-1250 text, and writes into a header, as integer
-// constants, what each pair of bytes scores under each candidate code.
+// of fortunes-cs that are not held out (and the training quarter of the
+// values of czech_values.hpp), how often each symbol follows each other in
+// Windows-1250 text, and writes into a header, as integer constants, what
+// each pair of bytes scores under each candidate code, and how plausible
+// each pair is as Windows-1250 Czech.
 //
 //   detect_model_gen FORTUNE_DIR OUTPUT_HEADER
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <iostream>
 #include <vector>
 
+#include "czech_values.hpp"
 #include "detect/detect_model_shape.hpp"
 #include "detect/detect_symbols.hpp"
 #include "detect_corpus.hpp"
@@ -42,13 +45,15 @@ struct PairCounts {
   std::size_t fortunes = 0;
   std::size_t bytes = 0;
 
+  double weight = 1;  // of the text being added
+
   void add(Symbol previous, Symbol next) {
-    singles[next] += 1;
-    pairs[previous][next] += 1;
-    folded_pairs[folded(previous)][folded(next)] += 1;
+    singles[next] += weight;
+    pairs[previous][next] += weight;
+    folded_pairs[folded(previous)][folded(next)] += weight;
     const auto previous_case = static_cast<std::size_t>(case_of(previous));
-    after_case[previous_case][next] += 1;
-    folded_after_case[previous_case][folded(next)] += 1;
+    after_case[previous_case][next] += weight;
+    folded_after_case[previous_case][folded(next)] += weight;
   }
 
   void add_exact(std::size_t previous, std::size_t next) {
@@ -56,19 +61,20 @@ struct PairCounts {
     exact_pairs[previous][next] += 1;
   }
 
-  void add(const std::string& text) {
+  // plausible: whether the text counts towards the absolute model too.
+  void add(const std::string& text, bool plausible = true) {
     Symbol previous = separator;
     std::size_t exact_previous = separator;
     for (const char c : text) {
       const auto b = static_cast<unsigned char>(c);
       const Symbol next = windows_1250_symbols[b];
       add(previous, next);
-      add_exact(exact_previous, plausibility_symbol_of(b));
+      if (plausible) add_exact(exact_previous, plausibility_symbol_of(b));
       previous = next;
       exact_previous = plausibility_symbol_of(b);
     }
     add(previous, separator);
-    add_exact(exact_previous, separator);
+    if (plausible) add_exact(exact_previous, separator);
     ++fortunes;
     bytes += text.size();
   }
@@ -127,6 +133,18 @@ double exact_probability(const PairCounts& counts, std::size_t previous, std::si
 int plausibility_score_of(double probability) {
   const long score = std::lround(plausibility_scale * std::log2(probability));
   return static_cast<int>(std::max(score, static_cast<long>(lowest_plausibility)));
+}
+
+// A value's first byte: most values begin a word (a name, a town), some
+// are cut inside one, and a name begins with a capital where prose seldom
+// does; so its letter after a separator without regard to case, half and
+// half between the cases, and the symbol's own chance anywhere, half each.
+double first_probability(const PairCounts& counts, Symbol next) {
+  constexpr double add = 0.5;
+  const auto& folded_row = counts.folded_pairs[folded(separator)];
+  const auto fn = folded(next);
+  const double after_separator = (folded_row[fn] + add) / (total(folded_row) + add * folded_count);
+  return (after_separator / double(case_variants(fn)) + probability(counts, next)) / 2;
 }
 
 int score_of(double probability) {
@@ -217,11 +235,12 @@ void write_header(const PairCounts& counts, std::ostream& out) {
   for (const auto k : classes.of_byte) out << k << ',';
   out << "};\n\n"
       << "// The first byte of a value, by its class: round(" << score_scale
-      << " * log2 P(symbol)) for each candidate, less the best.\n"
+      << " * log2 P(symbol)), P half after a separator, half anywhere, for each candidate, less the best.\n"
       << "inline constexpr LaneScores first_entries[class_count] = {\n";
   for (std::size_t k = 0; k < class_count; ++k) {
-    write_entry(relative_to_best(
-                    [&](std::size_t i) { return score_of(probability(counts, classes.readings[k][i])); }),
+    write_entry(relative_to_best([&](std::size_t i) {
+                  return score_of(first_probability(counts, classes.readings[k][i]));
+                }),
                 out);
     out << '\n';
   }
@@ -255,6 +274,11 @@ int main(int argc, char** argv) {
     for (const auto& fortune : read_fortunes(argv[1])) {
       if (!fortune.held_out) counts.add(fortune.windows_1250);
     }
+    // The training quarter of the words, names and short values, at a tenth
+    // of the fortunes' weight and for the comparison of readings only: the
+    // dictionary's foreign names would make the absolute model lenient.
+    counts.weight = 0.1;
+    for (const auto& v : read_czech_values({}, Half::training)) counts.add(v.windows_1250, false);
     std::ofstream out(argv[2]);
     write_header(counts, out);
     out.close();
