@@ -41,6 +41,7 @@ value() { sql "$1" | awk 'NF { v = $NF } END { print v }'; }
 
 # The tables, each with its name in SQL, its column and the SQL of the label
 # the procedures give each row (as text, from the table's alias t).
+# shellcheck disable=SC2016  # the $ of quelvar$repair_... is SQL's
 tables=(
   'customer|CUSTOMER|NAME|CAST(t.id AS VARCHAR(20))'
   "guest|GUEST|NAME|'RDB\$DB_KEY = x''' || quelvar\$repair_hex(t.RDB\$DB_KEY) || ''''"
@@ -49,7 +50,7 @@ tables=(
   'memo_notes|MEMO_NOTES|NOTES|CAST(t.id AS VARCHAR(20))'
 )
 field() { cut -d'|' -f"$2" <<<"$1"; }
-quoted_sql() { sed "s/'/''/g" <<<"$1"; }
+quoted_sql() { printf '%s' "${1//\'/\'\'}"; }
 
 fixture() {
   new_database "$database" "$declaration" && sql "$database" <<'SQL'
