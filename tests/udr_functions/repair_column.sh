@@ -10,8 +10,8 @@
 # - The script runs twice, and its mix is detect::mix_of_counts's.
 # - It refuses what it must: no such table or column, a view, a column of
 #   another type or character set, a computed one, one longer than the
-#   functions take, a schema before 6.0; a name with SQL in it is refused,
-#   not run.
+#   functions take, a schema before 6.0, a database of dialect 1; a name
+#   with SQL in it is refused, not run.
 # - The dry run changes no byte; the change changes the rows it listed and
 #   no other, each to the text it showed (and to the engine's own
 #   Windows-1250 text of it where the row's form is known); a second run
@@ -178,6 +178,16 @@ refusals() {
     refused "a schema (PUBLIC) is given, but Firebird" "SELECT * FROM quelvar_repair_plan('CUSTOMER', 'NAME', 'PUBLIC');" || ok=1
   fi
   return $ok
+}
+
+# Dialect 1 has no quoted names: the script refuses the database, saying so.
+dialect_1_refused() {
+  local db=$work/dialect1.fdb out
+  rm -f "$db"
+  echo "SET SQL DIALECT 1; CREATE DATABASE '$db' DEFAULT CHARACTER SET NONE;" | isql_on_none &&
+    isql_on_none -i "$declaration" "$db" >/dev/null || return 1
+  out=$(isql_on_none -i "$repair_script" "$db" 2>&1) && { echo "not refused"; return 1; }
+  grep -qF "this database is in SQL dialect 1, which has no quoted names" <<<"$out" || { echo "$out"; return 1; }
 }
 
 # SQL in a name is no name of the catalogue: refused, and nothing it says is run.
@@ -353,6 +363,7 @@ check "the script runs, and runs again" install_script
 check engine firebird_engine_check "$database" embedded
 check "the mix is detect::mix_of_counts's" mix_matches
 check "refusals, each with its reason" refusals
+check "a database of dialect 1 is refused" dialect_1_refused
 check "a name with SQL in it is refused, not run" names_with_sql
 check "the copies of the tables' bytes" keep_copies
 check "the dry run changes no byte" dry_run_changes_nothing
