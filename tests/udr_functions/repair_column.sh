@@ -7,7 +7,8 @@
 # names), in five tables: a primary key, none (duplicate rows), a composite
 # key over a CHAR column in OCTETS, a quoted mixed-case table and column
 # with a double quote in each and a key of CP852 bytes, and a memo column.
-# - The script runs twice, and its mix is detect::mix_of_counts's.
+# - The script runs twice, and its mix is detect::mix_of_counts's; a
+#   column of CP852 rows decides short names that cs_repair leaves.
 # - It refuses what it must: no such table or column, a view, a column of
 #   another type or character set, a computed one, one longer than the
 #   functions take, a schema before 6.0, a database of dialect 1; a name
@@ -231,6 +232,40 @@ dry_run_changes_nothing() {
       AND s.note CONTAINING ((SELECT COUNT(*) FROM plan_rows c WHERE c.tab = s.tab AND c.step = 'change') || ' would change');")" = 5 ]
 }
 
+# A column of CP852 rows decides short names that alone cannot be: the
+# plan changes some that cs_repair leaves, and the change does.
+mix_decides() {
+  sql "$database" <<'SQL' || return 1
+CREATE TABLE town (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(80) CHARACTER SET NONE);
+CREATE TABLE town_dos852 (id INTEGER NOT NULL PRIMARY KEY, d VARCHAR(80) CHARACTER SET DOS852);
+COMMIT;
+INSERT INTO town_dos852 SELECT id, w FROM words WHERE form = 'dos852' AND CHAR_LENGTH(w) > 10;
+INSERT INTO town_dos852 SELECT id + 100, w FROM words WHERE form = 'dos852' AND CHAR_LENGTH(w) > 10;
+INSERT INTO town_dos852 VALUES (201, 'Zlín');
+INSERT INTO town_dos852 VALUES (202, 'Kolín');
+INSERT INTO town_dos852 VALUES (203, 'Vsetín');
+INSERT INTO town_dos852 VALUES (204, 'Ústí');
+INSERT INTO town_dos852 VALUES (205, 'Síla');
+INSERT INTO town SELECT id, CAST(CAST(d AS VARCHAR(80) CHARACTER SET OCTETS) AS VARCHAR(80) CHARACTER SET NONE) FROM town_dos852;
+COMMIT;
+CREATE TABLE town_plan (row_key VARCHAR(1000) CHARACTER SET UTF8, step VARCHAR(13));
+COMMIT;
+INSERT INTO town_plan SELECT row_key, step FROM quelvar_repair_plan('TOWN', 'NAME');
+EXECUTE PROCEDURE quelvar_repair_column('TOWN', 'NAME');
+COMMIT;
+SQL
+  local decided
+  decided=$(value "$database" <<'SQL'
+SELECT COUNT(*) FROM town_plan p JOIN town_dos852 d ON CAST(d.id AS VARCHAR(20)) = p.row_key JOIN town t ON t.id = d.id
+WHERE p.step = 'change' AND CAST(cs_repair(CAST(CAST(d.d AS VARCHAR(80) CHARACTER SET OCTETS) AS VARCHAR(80) CHARACTER SET NONE))
+    AS VARCHAR(80) CHARACTER SET OCTETS) = CAST(d.d AS VARCHAR(80) CHARACTER SET OCTETS)
+  AND CAST(t.name AS VARCHAR(80) CHARACTER SET OCTETS) = CAST(CAST(d.d AS VARCHAR(80) CHARACTER SET WIN1250) AS VARCHAR(80) CHARACTER SET OCTETS);
+SQL
+)
+  [ "$decided" -gt 0 ] || { echo "no short name decided by the column"; return 1; }
+  sql "$database" <<<"EXECUTE PROCEDURE quelvar_repair_undo_column('TOWN', 'NAME'); COMMIT;" >/dev/null
+}
+
 # The state before the change, by label, in the database itself: what the
 # undo must give back, a backup and restore later too.
 keep_copies() {
@@ -365,6 +400,7 @@ check "the mix is detect::mix_of_counts's" mix_matches
 check "refusals, each with its reason" refusals
 check "a database of dialect 1 is refused" dialect_1_refused
 check "a name with SQL in it is refused, not run" names_with_sql
+check "the column's mix decides short names that cs_repair leaves" mix_decides
 check "the copies of the tables' bytes" keep_copies
 check "the dry run changes no byte" dry_run_changes_nothing
 check "the change" change_all
