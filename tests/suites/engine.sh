@@ -62,7 +62,7 @@ stage() { # BUILD_DIR
   cp "$1"/udr/*.so "$dir/udr/"
   cp "$1/tests/load/quelvar_load_client" "$dir/tests/load/"
   cp "$1/tests/examples/quelvar_example_client" "$dir/tests/examples/"
-  cp "$1/tests/udr_functions/quelvar_blob_client" "$dir/tests/udr_functions/"
+  cp "$1/tests/udr_functions/quelvar_blob_client" "$1/tests/udr_functions/quelvar_mix_of_counts" "$dir/tests/udr_functions/"
   cp "$1/tests/letters/sql_letter_oracle" "$dir/tests/letters/"
   [ ! -d "$1/sql" ] || cp -r "$1/sql" "$dir/sql"
 }

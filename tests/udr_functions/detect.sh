@@ -10,8 +10,11 @@
 # This suite:
 # - cs_repair against iconv and the engine's own transliteration
 #   (repair_cases.sh);
-# - the repair walk-through of docs/repair.md, run as written on a table
-#   of mixed rows (detect_walkthrough.sh).
+# - the repair by hand of docs/repair.md, run as written on a table of
+#   mixed rows (detect_walkthrough.sh);
+# - the column repair of docs/repair.md and docs/memo-columns.md, run as
+#   written on tables of mixed names and memos (column_walkthrough.sh;
+#   tests/udr_functions/repair_column.sh tests the procedures).
 #
 #   tests/udr_functions/detect.sh BUILD_DIR DECLARATION_SCRIPT
 set -uo pipefail
@@ -29,11 +32,16 @@ repair() { new_database "$work/repair.fdb" "$declaration" && "$here/repair_cases
 
 walkthrough() { "$here/detect_walkthrough.sh" "$work/walkthrough" "$declaration"; }
 
-echo "cs_detect and cs_repair in SQL, declared by $declaration"
+column_walkthrough() {
+  "$here/column_walkthrough.sh" "$work/column-walkthrough" "$declaration" "$(dirname "$declaration")/quelvar_repair.sql"
+}
+
+echo "cs_detect and cs_repair in SQL, and the repairs of the docs, declared by $declaration"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
 check repair repair
 check engine firebird_engine_check "$work/repair.fdb" embedded
 check walkthrough walkthrough
+check "column walkthrough" column_walkthrough
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

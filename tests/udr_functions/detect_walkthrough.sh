@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the repair walk-through of docs/repair.md as written, on a table of
+# Runs the repair by hand of docs/repair.md as written, on a table of
 # Czech names stored in all six codes, as UTF-8 bytes and in ISO 8859-2
 # itself (by the engine's own transliteration), in embedded Firebird (the private root
 # must be set up, see tests/udr_functions/detect.sh):
@@ -32,8 +32,8 @@ blocks() { # HEADING INDENT
     inside && /^#/ { inside = 0 }
     inside && substr($0, 1, indent) == pad && length($0) > indent { print substr($0, indent + 1) }' "$doc"
 }
-steps=$(blocks "## Repairing a table, step by step" 7)
-undo=$(blocks "## Undoing the repair" 4)
+steps=$(blocks "## Repairing a table by hand with \`cs_repair\`" 7)
+undo=$(blocks "## Undoing a repair by hand" 4)
 { [ -n "$steps" ] && [ -n "$undo" ]; } || { echo "no walk-through found in $doc" >&2; exit 1; }
 # The documented commands, on this test's database and backup.
 for_here() { sed -e "s|localhost:/path/to/db.fdb|$database|g" -e "s|/path/to/db-before-repair.fbk|$backup|g"; }
