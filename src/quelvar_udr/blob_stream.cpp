@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "quelvar_udr/blob_stream.hpp"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -55,7 +56,7 @@ std::size_t stream_repair(SegmentSource& source, SegmentSink& sink, Rereading& a
     return length;
   }
   const std::unique_ptr<Byte[]> scratch(new Byte[decide_bytes]);
-  repair::Stream stream(first.get(), decide_bytes, scratch.get());
+  repair::Stream stream(first.get(), decide_bytes, scratch.get(), column);
   const repair::Route chosen = stream.route();
   std::size_t written = 0;
   auto take = [&](Byte* bytes, std::size_t got) {
@@ -88,8 +89,7 @@ EncodingCode stream_decision(SegmentSource& source, const detect::Prior* column,
   const std::unique_ptr<Byte[]> first(new Byte[decide_bytes + 1]);
   const std::size_t n = read_up_to(source, first.get(), decide_bytes + 1, AtNul::read_on);
   const std::unique_ptr<Byte[]> scratch(new Byte[n > 0 ? n : 1]);
-  if (n <= decide_bytes) return repair::decide_and_repair(first.get(), n, column, scratch.get()).code;
-  return repair::decide_and_repair(first.get(), decide_bytes, nullptr, scratch.get()).code;
+  return repair::decide_and_repair(first.get(), std::min(n, decide_bytes), column, scratch.get()).code;
 }
 
 std::size_t read_prefix(SegmentSource& source, Byte* buffer, std::size_t capacity) {

@@ -60,9 +60,8 @@ std::size_t stream_function(const sql::Function& function, const sql::Codes& cod
 // cs_repair of the whole of source (NULs and all), written to sink; returns
 // the bytes written. A value of up to decide_bytes is read once, whole, and
 // given cs_repair's bytes (cs_repair_mix's, by the column's prior, where
-// column is given). A longer one is decided by cs_detect's reading of its
-// first decide_bytes, by the value's own rule (repair::Stream takes no
-// prior), then repaired segment by segment as it is read; where what
+// column is given). A longer one is decided by its first decide_bytes (by
+// the same prior), then repaired segment by segment as it is read; where what
 // follows changes the decision (a NUL, a character without a Windows-1250
 // byte, UTF-8 cut short at the end, a byte code 7 reads as ľ, Ľ or Ť), it
 // is read again and written anew. Memory: decide_bytes + 1 bytes, one
@@ -74,7 +73,7 @@ std::size_t stream_repair(SegmentSource& source, SegmentSink& sink, Rereading& a
 // The code stream_repair decides source as (reading at most decide_bytes + 1
 // of it): repair::decide_and_repair's for a value of up to decide_bytes,
 // NULs and all, by column's prior where given; for a longer one that of its
-// first decide_bytes by the value's own rule.
+// first decide_bytes.
 EncodingCode stream_decision(SegmentSource& source, const detect::Prior* column,
                              std::size_t decide_bytes = detect_prefix_bytes);
 

@@ -193,8 +193,8 @@ std::size_t cs_repair(const Byte* s, std::size_t n, Byte* out) noexcept {
 
 namespace repair {
 
-Stream::Stream(const Byte* first, std::size_t n, Byte* scratch) noexcept
-    : code_(decide_and_repair(first, n, nullptr, scratch).code) {
+Stream::Stream(const Byte* first, std::size_t n, Byte* scratch, const detect::Prior* column) noexcept
+    : code_(decide_and_repair(first, n, column, scratch).code) {
   // What the first part holds decides from the start, so that feeding it
   // changes nothing; it is fed again, its last character with it.
   take(first, n, nullptr);

@@ -61,8 +61,9 @@ enum class Route : std::uint8_t { unchanged, utf_8, cp852, iso_8859_2, letter_ta
 class Stream {
  public:
   // first: the value's first n bytes, by which it decides; feed them too.
-  // scratch: n bytes of room for the decision.
-  Stream(const Byte* first, std::size_t n, Byte* scratch) noexcept;
+  // scratch: n bytes of room for the decision; column: the column's prior
+  // it decides by, where given.
+  Stream(const Byte* first, std::size_t n, Byte* scratch, const detect::Prior* column = nullptr) noexcept;
 
   // The route for the bytes fed so far.
   Route route() const noexcept;
