@@ -6,8 +6,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "detect/model/detect_model.hpp"
+#include "letters/code_pages.hpp"
 #include "letters/utf8.hpp"
 #include "letters/windows_1250_maps.hpp"
 
@@ -87,6 +89,30 @@ Totals detect::reading_scores(const Byte* s, std::size_t n) noexcept {
   add(totals, block);
   return totals;
 }
+
+namespace {
+
+// What no Czech, Slovak, German or Polish text writes where a letter
+// stands, and what wrong readings of Czech letters give: the spacing
+// diacritics, a few symbols, the letters of Hungarian and Romanian that
+// Windows-1250 has, and the bytes it leaves undefined.
+constexpr char32_t unheard_of_characters[] = {
+    0x02C7, 0x02D8, 0x02D9, 0x02DB, 0x02DD, 0x00B4, 0x00A8, 0x00B8, 0x00A4, 0x00A6, 0x00AC, 0x00AD, 0x00B1,
+    0x00B5, 0x00B6, 0x0150, 0x0151, 0x0170, 0x0171, 0x0102, 0x0103, 0x0162, 0x0163, 0x0110, 0x0111};
+
+constexpr auto unheard_of_bytes = [] {
+  std::array<bool, 256> unheard{};
+  for (std::size_t b = 0x80; b < unheard.size(); ++b) {
+    const auto cp = code_pages::windows_1250[b];
+    unheard[b] = cp == code_pages::none;
+    for (const char32_t c : unheard_of_characters) unheard[b] = unheard[b] || cp == c;
+  }
+  return unheard;
+}();
+
+}  // namespace
+
+bool detect::unheard_of(Byte c) noexcept { return unheard_of_bytes[c]; }
 
 // Only the pairs with a byte above 0x7F: every reading reads ASCII alike,
 // so a rare pair of ASCII letters (a foreign name) says nothing of them.
@@ -254,13 +280,36 @@ std::int32_t mix_of_counts(const std::array<std::uint64_t, candidate_count>& cou
 
 namespace {
 
+struct Leader {
+  std::size_t lane;
+  std::int32_t lead;
+};
+
+// The best reading and how far it leads every reading of other text. Codes
+// 7 and 9 are one form, ISO 8859-2: where one leads, the other is no rival,
+// and the answer is 9 (the code page's own ž and Ť) unless 7 reads the
+// value better by margin. Then 7's ľ at 0xBE, where ISO 8859-2 and code 7
+// itself also write ž, is a guess: the value cannot be told.
+Leader leader_of(const Totals& totals, std::size_t best, std::int32_t margin, const Byte* s,
+                 std::size_t n) noexcept {
+  constexpr std::size_t code_7 = 1;
+  constexpr std::size_t code_9 = 6;
+  if (best != code_7 && best != code_9) return {best, lead_of(totals, best)};
+  Totals as_one = totals;
+  as_one[best == code_7 ? code_9 : code_7] = totals[best];
+  const bool code_7_clearly = best == code_7 && totals[code_7] - totals[code_9] >= margin;
+  if (code_7_clearly && n > 0 && std::memchr(s, 0xBE, n) != nullptr) return {code_7, 0};
+  return {code_7_clearly ? code_7 : code_9, lead_of(as_one, best)};
+}
+
 // The single value's rule, on its reading scores.
 EncodingCode decide_alone(Totals totals, const Byte* s, std::size_t n, const Margins& m) noexcept {
   for (std::size_t i = 0; i < lanes; ++i) totals[i] += single_value_prior[i];
   const std::size_t best = best_candidate(totals);
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   if (plausible(s, n, m) || lacks_iso_8859_2_evidence(best, s, n, single_value_prior)) return cannot_tell;
-  return decided_if(lead_of(totals, best) >= m.change, best);
+  const Leader leader = leader_of(totals, best, m.change, s, n);
+  return decided_if(leader.lead >= m.change, leader.lane);
 }
 
 // Within a column, a plausible Windows-1250 reading is kept unless the
@@ -273,7 +322,8 @@ EncodingCode decide_in_column(Totals totals, const Byte* s, std::size_t n, const
   const std::size_t best = best_candidate(totals);
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   if (prior[best] <= not_held || lacks_iso_8859_2_evidence(best, s, n, prior)) return cannot_tell;
-  return decided_if(lead_of(totals, best) >= m.column_change, best);
+  const Leader leader = leader_of(totals, best, m.change, s, n);
+  return decided_if(leader.lead >= m.column_change, leader.lane);
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ Totals reading_scores(const Byte* s, std::size_t n) noexcept;
 // plausibility_scale units of log2-probability; 0 for ''.
 int plausibility(const Byte* s, std::size_t n) noexcept;
 
+// Whether Windows-1250 text of Czech tables hardly ever has byte c where a
+// repair writes it: ˇ, ˘, ´, ¤, Ő, Ă, an undefined byte.
+bool unheard_of(Byte c) noexcept;
+
 // The answers of a decision beyond the codes: no reading is decisively the
 // right one, or every reading gives the same text (ASCII, '').
 inline constexpr EncodingCode cannot_tell = 0;

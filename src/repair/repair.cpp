@@ -112,6 +112,15 @@ bool changes_through_letter_table(const Byte* s, std::size_t n, EncodingCode cod
   return false;
 }
 
+// Whether the repair of s into out (as long as s) wrote a byte that
+// Windows-1250 Czech hardly ever has.
+bool writes_unheard_of_byte(const Byte* s, const Byte* out, std::size_t n) noexcept {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (out[k] != s[k] && detect::unheard_of(out[k])) return true;
+  }
+  return false;
+}
+
 std::size_t through_letter_table(const Byte* s, std::size_t n, Byte* out, EncodingCode code) noexcept {
   convert_bytes(s, n, out, cs_code_to_row(code), default_row);
   return n;
@@ -174,14 +183,14 @@ repair::Decision repair::decide_and_repair(const Byte* s, std::size_t n, const d
   const EncodingCode code = detect::decide_reading(s, n, column, margins);
   const std::size_t length = repair_by(code, s, n, out);
   if (length == n && (n == 0 || std::memcmp(out, s, n) == 0)) return {code, n};
-  // A repair gives plausible Czech or nothing: a result with a byte Czech
-  // text hardly has (˙ for ú, Ő for Š) is a wrong reading; UTF-8, told by
-  // its form, may hold any character. Alone, a value whose Windows-1250
-  // reading is plausible is never changed, so then no second decision is
-  // needed.
-  const bool plausible = detect::plausibility(out, length) >= margins.implausible_below;
-  if (!plausible && code != detect::utf_8_code) return {detect::cannot_tell, unchanged(s, n, out)};
-  if (column == nullptr && plausible) return {code, length};
+  // A repair that writes a byte Czech tables hardly have (ˇ for ó, Ő for Š) is
+  // a wrong reading; UTF-8, told by its form, may hold any character. Alone,
+  // a value whose Windows-1250 reading is plausible is never changed, so a
+  // plausible result needs no second decision.
+  if (code != detect::utf_8_code && writes_unheard_of_byte(s, out, n))
+    return {detect::cannot_tell, unchanged(s, n, out)};
+  if (column == nullptr && detect::plausibility(out, length) >= margins.implausible_below)
+    return {code, length};
   if (would_change(detect::decide_reading(out, length, column, margins), out, length))
     return {detect::cannot_tell, unchanged(s, n, out)};
   return {code, length};

@@ -28,8 +28,10 @@ const std::string sentence = windows_1250("Příliš žluťoučký kůň úpěl 
 // 8859-2, in a sentence that tells the code page, wherever the code page
 // has it. The exceptions are ISO 8859-2's ź and Ë beside its ž: code 7
 // reads those bytes as Ľ and Ť, so such a value is left alone; and its Ľ
-// and ľ: their Windows-1250 bytes are code 7's Ľ and ISO 8859-2's ž, so the
-// repaired text would be repaired again, and is not given.
+// beside its ž: the Ľ reads better as code 7's, whose 0xBE is ž or ľ, so
+// nothing tells which. Nor is a
+// repair that writes a byte Czech tables hardly have (Ő, ˇ, ¤), but from
+// UTF-8.
 TEST(Repair, EveryWindows1250CharacterFromEachCodePage) {
   for (const char* charset : {"UTF-8", "CP852", "ISO-8859-2"}) {
     std::size_t checked = 0;
@@ -41,8 +43,11 @@ TEST(Repair, EveryWindows1250CharacterFromEachCodePage) {
       const auto value = iconv_convert(charset, "UTF-8", *utf8);
       if (!value) continue;  // the code page lacks it
       ++checked;
+      const bool rewritten = (*value)[sentence.size() + 1] != static_cast<char>(b);
       const bool left_alone =
-          std::string(charset) == "ISO-8859-2" && (b == 0x9F || b == 0xCB || b == 0xBC || b == 0xBE);
+          (std::string(charset) == "ISO-8859-2" && (b == 0x9F || b == 0xCB || b == 0xBC)) ||
+          (std::string(charset) != "UTF-8" && rewritten &&
+           quelvar::detect::unheard_of(static_cast<quelvar::Byte>(b)));
       EXPECT_EQ(quelvar::cs_repair_string(*value), left_alone ? *value : text) << charset << " byte " << b;
     }
     EXPECT_GT(checked, 100u) << charset;
@@ -115,7 +120,7 @@ TEST(Repair, EveryValueOfOneOrTwoBytes) {
 // whole, in every form. The floors sit a little below what the evaluation
 // (bench/detect) measures on all of them, so only a change that breaks the
 // repair falls through: it leaves a value it cannot decide as it is, so
-// values with two letters are right in 93 to 100 % of pieces.
+// values with two letters are right in 87 to 100 % of them (CP852 lowest).
 TEST(Repair, AccuracyFloorOnHeldOutFortunes) {
   std::size_t fortunes = 0;
   std::size_t windows_1250_values = 0;
@@ -145,7 +150,7 @@ TEST(Repair, AccuracyFloorOnHeldOutFortunes) {
   ASSERT_GT(fortunes, 300u);
   for (std::size_t f = 0; f < std::size(quelvar::detect::forms); ++f) {
     ASSERT_GT(total[f], 1000u);
-    EXPECT_GE(double(right[f]) / double(total[f]), 0.94)
+    EXPECT_GE(double(right[f]) / double(total[f]), 0.85)
         << quelvar::detect::name_of(quelvar::detect::forms[f]) << ": " << right[f] << " of " << total[f];
   }
   EXPECT_LE(double(windows_1250_changed) / double(windows_1250_values), 0.0005)

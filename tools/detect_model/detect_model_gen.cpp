@@ -42,7 +42,7 @@ struct PairCounts {
   // The same over the plausibility symbols.
   Counts<plausibility_symbol_count, plausibility_symbol_count> exact_pairs{};
   std::array<double, plausibility_symbol_count> exact_singles{};
-  std::size_t fortunes = 0;
+  std::size_t fortunes = 0;  // texts: fortunes and values
   std::size_t bytes = 0;
 
   double weight = 1;  // of the text being added
@@ -79,6 +79,20 @@ struct PairCounts {
     bytes += text.size();
   }
 };
+
+// Windows-1250 text with its ASCII and Czech capitals in lower case.
+std::string lowercased(std::string text) {
+  for (char& c : text) {
+    const auto b = static_cast<Byte>(c);
+    const std::size_t column = quelvar::find_column(b, quelvar::default_row);
+    if (b >= 'A' && b <= 'Z') {
+      c = static_cast<char>(b - 'A' + 'a');
+    } else if (column != quelvar::no_column && column >= quelvar::capital_offset) {
+      c = static_cast<char>(quelvar::letter_at(quelvar::default_row, column - quelvar::capital_offset));
+    }
+  }
+  return text;
+}
 
 template <std::size_t N>
 double total(const std::array<double, N>& row) {
@@ -228,7 +242,7 @@ void write_header(const PairCounts& counts, std::ostream& out) {
          "#pragma once\n\n#include <array>\n#include <cstddef>\n#include <cstdint>\n\n"
          "#include \"detect/detect_model_shape.hpp\"\n\n"
          "namespace quelvar::detect::model {\n\n"
-      << "inline constexpr std::size_t training_fortunes = " << counts.fortunes << ";\n"
+      << "inline constexpr std::size_t training_texts = " << counts.fortunes << ";\n"
       << "inline constexpr std::size_t training_bytes = " << counts.bytes << ";\n\n"
       << "inline constexpr std::size_t class_count = " << class_count << ";\n"
       << "inline constexpr std::array<std::uint8_t, 256> byte_class = {";
@@ -277,8 +291,12 @@ int main(int argc, char** argv) {
     // The training quarter of the words, names and short values, at a tenth
     // of the fortunes' weight and for the comparison of readings only: the
     // dictionary's foreign names would make the absolute model lenient.
+    // In lower case: the values are mostly names, whose capitals would
+    // teach the model that a capital is seldom followed by another, and
+    // all-capital text would then read better as anything with small
+    // letters in it.
     counts.weight = 0.1;
-    for (const auto& v : read_czech_values({}, Half::training)) counts.add(v.windows_1250, false);
+    for (const auto& v : read_czech_values({}, Half::training)) counts.add(lowercased(v.windows_1250), false);
     std::ofstream out(argv[2]);
     write_header(counts, out);
     out.close();
