@@ -4,7 +4,9 @@
 # - cs_detect's evaluation against uchardet on the fortunes held out of its
 #   model (detect_eval, see eval.cpp), and cs_repair's against enca, uchardet
 #   and charset_normalizer (repair_eval, see repair_eval.cpp; some minutes,
-#   most of them charset_normalizer's);
+#   most of them charset_normalizer's), and on the values a table holds,
+#   alone and in mixed columns, against enca and uchardet (value_eval, see
+#   value_eval.cpp; about a minute);
 # - their cost per row in embedded Firebird against trivial UDRs of the same
 #   declarations (trivial_udr.cpp): SELECT SUM(f(txt)) (SUM(CHAR_LENGTH(f(txt)))
 #   for cs_repair) over a table of Czech sentences in the six codes and as
@@ -42,6 +44,9 @@ if [ "$evaluate" != 0 ]; then
   echo "--- cs_repair against enca, uchardet and charset_normalizer, held-out fortunes of fortunes-cs"
   mkdir -p "$build/detect-bench-eval"
   "$build/bench/detect/repair_eval" "$fortunes" "$build/detect-bench-eval"
+  echo
+  echo "--- cs_repair on words, names, short values and sentences (the report half), alone and in columns, against enca and uchardet"
+  "$build/bench/detect/value_eval" report
 fi
 
 source "$root/scripts/firebird-env.sh"
