@@ -61,7 +61,7 @@ timed() { # STATEMENT
     exit 1
   }
   end=$(date +%s.%N)
-  echo "$end - $start" | bc
+  awk -v start="$start" -v end="$end" 'BEGIN { print end - start }'
 }
 
 update="UPDATE customer SET name = cs_repair(name);"
