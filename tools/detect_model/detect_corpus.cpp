@@ -15,15 +15,6 @@ namespace quelvar::detect {
 
 namespace {
 
-std::uint64_t fnv1a(std::string_view text) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3u;
-  }
-  return hash;
-}
-
 class ToWindows1250 {
  public:
   ToWindows1250() : cd_(iconv_open("WINDOWS-1250", "UTF-8")) {
@@ -88,6 +79,15 @@ bool is_czech_fortune_file(const std::filesystem::directory_entry& entry) {
 }
 
 }  // namespace
+
+std::uint64_t fnv1a(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3u;
+  }
+  return hash;
+}
 
 std::optional<std::string> to_windows_1250(const std::string& utf8) {
   static const ToWindows1250 convert;

@@ -6,6 +6,7 @@
 // the module reads no file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct Fortune {
 // UTF-8 text in Windows-1250 (glibc iconv); nothing where a character has
 // no Windows-1250 byte. One thread at a time.
 std::optional<std::string> to_windows_1250(const std::string& utf8);
+
+// The 64-bit FNV-1a hash of text, which splits texts into their parts.
+std::uint64_t fnv1a(std::string_view text);
 
 // One in four fortunes is held out of the model.
 bool is_held_out(std::string_view utf8_text);
