@@ -61,7 +61,7 @@ scripts/install-deps.sh build firebird bench udr detect
 # The preset bench builds into $dir.
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target quelvar_bench quelvar_sql_bench quelvar_udr \
-  detect_eval repair_eval detect_bench quelvar_bench_trivial >&2
+  detect_eval repair_eval value_eval detect_bench quelvar_bench_trivial >&2
 
 echo "=== Routines and entry points"
 "$dir/bench/quelvar_bench" --benchmark_min_time="$min_time" \
@@ -85,6 +85,10 @@ echo "=== cs_detect and cs_repair: evaluation, cost per value, cost per row in S
 "$dir/bench/detect/detect_bench" --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_color=false
 bench/detect/run.sh "$dir"
+
+echo
+echo "=== The column repair beside one UPDATE with cs_repair"
+bench/repair_column/run.sh "$dir"
 
 echo
 echo "=== Chart of the concurrency figures"

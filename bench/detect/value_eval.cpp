@@ -334,7 +334,9 @@ int main(int argc, char** argv) {
               << '\n';
     print_single_values(stored);
     print_columns(stored, rows);
-    if (half == quelvar::detect::Half::report) print_peers(stored, 3000);
+    // REPAIR_EVAL_NO_PEERS=1, as for repair_eval: cs_repair alone.
+    if (half == quelvar::detect::Half::report && std::getenv("REPAIR_EVAL_NO_PEERS") == nullptr)
+      print_peers(stored, 3000);
   } catch (const std::exception& e) {
     std::cerr << "value_eval: " << e.what() << '\n';
     return 1;
