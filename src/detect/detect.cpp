@@ -130,6 +130,25 @@ int detect::plausibility(const Byte* s, std::size_t n) noexcept {
   return lowest;
 }
 
+detect::RepairJudgement detect::judge_repair(const Byte* s, const Byte* out, std::size_t n) noexcept {
+  if (n == 0) return {false, false, 0};
+  bool changed = out[0] != s[0];
+  bool writes_unheard = changed && unheard_of_bytes[out[0]];
+  std::size_t previous = model::plausibility_class[out[0]];
+  int lowest = out[0] >= 0x80 ? model::plausibility_first[previous] : 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const bool rewritten = out[k] != s[k];
+    changed |= rewritten;
+    writes_unheard |= rewritten && unheard_of_bytes[out[k]];
+    const std::size_t next = model::plausibility_class[out[k]];
+    if ((out[k] | out[k - 1]) >= 0x80)
+      lowest =
+          std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
+    previous = next;
+  }
+  return {changed, writes_unheard, lowest};
+}
+
 namespace {
 
 Totals scores(const Byte* s, std::size_t n) noexcept {

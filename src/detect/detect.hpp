@@ -59,6 +59,16 @@ int plausibility(const Byte* s, std::size_t n) noexcept;
 // repair writes it: ˇ, ˘, ´, ¤, Ő, Ă, an undefined byte.
 bool unheard_of(Byte c) noexcept;
 
+// A repair's result out of as many bytes as its value, judged in one pass:
+// whether it changed a byte, whether it wrote a byte Czech tables hardly
+// have (unheard_of), and its plausibility.
+struct RepairJudgement {
+  bool changed;
+  bool writes_unheard_of;
+  int plausibility;
+};
+RepairJudgement judge_repair(const Byte* s, const Byte* out, std::size_t n) noexcept;
+
 // The answers of a decision beyond the codes: no reading is decisively the
 // right one, or every reading gives the same text (ASCII, '').
 inline constexpr EncodingCode cannot_tell = 0;

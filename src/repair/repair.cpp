@@ -112,15 +112,6 @@ bool changes_through_letter_table(const Byte* s, std::size_t n, EncodingCode cod
   return false;
 }
 
-// Whether the repair of s into out (as long as s) wrote a byte that
-// Windows-1250 Czech hardly ever has.
-bool writes_unheard_of_byte(const Byte* s, const Byte* out, std::size_t n) noexcept {
-  for (std::size_t k = 0; k < n; ++k) {
-    if (out[k] != s[k] && detect::unheard_of(out[k])) return true;
-  }
-  return false;
-}
-
 std::size_t through_letter_table(const Byte* s, std::size_t n, Byte* out, EncodingCode code) noexcept {
   convert_bytes(s, n, out, cs_code_to_row(code), default_row);
   return n;
@@ -182,15 +173,18 @@ repair::Decision repair::decide_and_repair(const Byte* s, std::size_t n, const d
   if (n > 0 && std::memchr(s, 0, n) != nullptr) return {detect::cannot_tell, unchanged(s, n, out)};
   const EncodingCode code = detect::decide_reading(s, n, column, margins);
   const std::size_t length = repair_by(code, s, n, out);
-  if (length == n && (n == 0 || std::memcmp(out, s, n) == 0)) return {code, n};
   // A repair that writes a byte Czech tables hardly have (ˇ for ó, Ő for Š) is
   // a wrong reading; UTF-8, told by its form, may hold any character. Alone,
   // a value whose Windows-1250 reading is plausible is never changed, so a
   // plausible result needs no second decision.
-  if (code != detect::utf_8_code && writes_unheard_of_byte(s, out, n))
-    return {detect::cannot_tell, unchanged(s, n, out)};
-  if (column == nullptr && detect::plausibility(out, length) >= margins.implausible_below)
+  if (length == n) {
+    const detect::RepairJudgement judged = detect::judge_repair(s, out, n);
+    if (!judged.changed) return {code, n};
+    if (judged.writes_unheard_of) return {detect::cannot_tell, unchanged(s, n, out)};
+    if (column == nullptr && judged.plausibility >= margins.implausible_below) return {code, length};
+  } else if (column == nullptr && detect::plausibility(out, length) >= margins.implausible_below) {
     return {code, length};
+  }
   if (would_change(detect::decide_reading(out, length, column, margins), out, length))
     return {detect::cannot_tell, unchanged(s, n, out)};
   return {code, length};
