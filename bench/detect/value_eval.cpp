@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // cs_repair on the values a table holds: words, names, two- and three-word
-// values and sentences from Debian packages its model is not counted from
-// (czech_values.hpp), each stored in every form a table holds them. Counts,
+// values and sentences from Debian packages other than the fortunes
+// (czech_values.hpp; the model counts a quarter of them, never the report
+// half), each stored in every form a table holds them. Counts,
 // by kind of value and stored form: Windows-1250 values changed, and of the
 // mis-encoded ones (stored bytes other than the Windows-1250 text) those
 // repaired right, those changed into other wrong text and those left as
@@ -11,7 +12,11 @@
 //
 //   value_eval tuning|report [COLUMN_ROWS]
 // Environment: QUELVAR_MARGINS="keep,change,implausible_below,column_change,
-// plausible_bonus" tries other margins (in score and plausibility units).
+// plausible_bonus,implausible_penalty" tries other margins (in score and
+// plausibility units); QUELVAR_EVAL_SAMPLES=FORM_INDEX,
+// QUELVAR_EVAL_COLUMN_SAMPLES=1 and QUELVAR_EVAL_PLAUSIBILITY=1 print what
+// went wrong and how plausibility falls; REPAIR_EVAL_NO_PEERS=1 leaves the
+// peers out.
 
 #include <algorithm>
 #include <array>
@@ -235,7 +240,6 @@ void print_peers(const std::vector<Stored>& stored, std::size_t sample) {
       quelvar::peers::enca_answers(files, std::filesystem::temp_directory_path() / "quelvar-value-eval");
   Uchardet uchardet;
   constexpr std::size_t repairers = 3;
-  const char* names[repairers] = {"cs_repair", "enca", "uchardet"};
   std::array<std::array<std::array<Outcome, form_count>, kind_count>, repairers> outcomes{};
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     const Stored& v = *chosen[i];
@@ -265,7 +269,6 @@ void print_peers(const std::vector<Stored>& stored, std::size_t sample) {
     }
     std::cout << '\n';
   }
-  (void)names;
 }
 
 // Columns of short values (words, names, 2-3 words): 90 % Windows-1250 with

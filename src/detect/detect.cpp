@@ -19,21 +19,6 @@ namespace {
 
 using namespace detect;
 
-// Tables to repair hold mostly Windows-1250 rows, and a wrong repair of a
-// good row costs more than a missed one: code 4 starts one bit ahead, as if
-// twice as likely as any other code before the bytes are read.
-constexpr Totals prior = {score_scale, 0, 0, 0, 0, 0, 0, 0};
-
-// A reading that scores within a quarter of a bit of the best does not tell
-// the two apart. A value that reads as Windows-1250 almost as well as by the
-// best code (beyond the bit it starts ahead) is left as it is: by a bit, and
-// by 3.5 and 4 bits for codes 1 and 6, which read Windows-1250's ý as ě.
-// That keeps cs_repair's changes of the Windows-1250 values of the held-out
-// fortunes below 0.1 % (docs/cs_detect.md). By lane: codes 4, 7, 6, 5, 2, 1, 9.
-constexpr std::int32_t settling_margin = score_scale / 4;
-constexpr std::array<std::int32_t, lanes> windows_1250_margin = {
-    0, score_scale, 4 * score_scale, score_scale, score_scale, score_scale * 7 / 2, score_scale, 0};
-
 void add(LaneScores& sum, const LaneScores& entry) noexcept {
   for (std::size_t i = 0; i < lanes; ++i)
     sum.lane[i] = static_cast<std::int16_t>(sum.lane[i] + entry.lane[i]);
@@ -49,17 +34,6 @@ std::size_t best_candidate(const Totals& totals) noexcept {
     if (totals[i] > totals[best]) best = i;
   }
   return best;
-}
-
-// Readings that score exactly the same read the value's letters alike.
-// Lane 0 is code 4.
-bool settled(const Totals& totals, std::size_t best) noexcept {
-  if (best != 0 && totals[0] != totals[best] && totals[best] - totals[0] <= windows_1250_margin[best])
-    return false;
-  for (std::size_t i = 0; i < candidate_count; ++i) {
-    if (totals[i] != totals[best] && totals[best] - totals[i] <= settling_margin) return false;
-  }
-  return true;
 }
 
 bool is_ascii(const Byte* s, std::size_t n) noexcept {
@@ -114,13 +88,20 @@ constexpr auto unheard_of_bytes = [] {
 
 bool detect::unheard_of(Byte c) noexcept { return unheard_of_bytes[c]; }
 
-// Only the pairs with a byte above 0x7F: every reading reads ASCII alike,
-// so a rare pair of ASCII letters (a foreign name) says nothing of them.
-int detect::plausibility(const Byte* s, std::size_t n) noexcept {
+namespace {
+
+// The lowest score of the pairs of s with a byte above 0x7F (and of its
+// first byte, if above): every reading reads ASCII alike, so a rare pair of
+// ASCII letters (a foreign name) says nothing of them. each(k) sees every
+// position from 0.
+template <typename EachByte>
+int lowest_pair_score(const Byte* s, std::size_t n, EachByte each) noexcept {
   if (n == 0) return 0;
+  each(std::size_t{0});
   std::size_t previous = model::plausibility_class[s[0]];
   int lowest = s[0] >= 0x80 ? model::plausibility_first[previous] : 0;
   for (std::size_t k = 1; k < n; ++k) {
+    each(k);
     const std::size_t next = model::plausibility_class[s[k]];
     if ((s[k] | s[k - 1]) >= 0x80)
       lowest =
@@ -130,31 +111,27 @@ int detect::plausibility(const Byte* s, std::size_t n) noexcept {
   return lowest;
 }
 
+}  // namespace
+
+int detect::plausibility(const Byte* s, std::size_t n) noexcept {
+  return lowest_pair_score(s, n, [](std::size_t) {});
+}
+
 detect::RepairJudgement detect::judge_repair(const Byte* s, const Byte* out, std::size_t n) noexcept {
-  if (n == 0) return {false, false, 0};
-  bool changed = out[0] != s[0];
-  bool writes_unheard = changed && unheard_of_bytes[out[0]];
-  std::size_t previous = model::plausibility_class[out[0]];
-  int lowest = out[0] >= 0x80 ? model::plausibility_first[previous] : 0;
-  for (std::size_t k = 1; k < n; ++k) {
+  bool changed = false;
+  bool writes_unheard = false;
+  const int lowest = lowest_pair_score(out, n, [&](std::size_t k) {
     const bool rewritten = out[k] != s[k];
     changed |= rewritten;
     writes_unheard |= rewritten && unheard_of_bytes[out[k]];
-    const std::size_t next = model::plausibility_class[out[k]];
-    if ((out[k] | out[k - 1]) >= 0x80)
-      lowest =
-          std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
-    previous = next;
-  }
+  });
   return {changed, writes_unheard, lowest};
 }
 
 namespace {
 
-Totals scores(const Byte* s, std::size_t n) noexcept {
-  Totals totals = detect::reading_scores(s, n);
+void add_prior(Totals& totals, const Prior& prior) noexcept {
   for (std::size_t i = 0; i < lanes; ++i) totals[i] += prior[i];
-  return totals;
 }
 
 }  // namespace
@@ -180,12 +157,12 @@ bool reads_as_utf_8(const Byte* s, std::size_t n) noexcept {
 // ASCII alone gives 4 without scoring: code 1 would read '+' and '-' as Č
 // and Á, but text that has no byte above 0x7F is far likelier plain text
 // than Czech capitals, and 4 leaves it as it is.
-Detection detect_encoding(const Byte* s, std::size_t n) noexcept {
-  if (is_ascii(s, n)) return {candidate_codes[0]};
-  if (reads_as_utf_8(s, n)) return {utf_8_code};
-  const Totals totals = scores(s, n);
-  const std::size_t best = best_candidate(totals);
-  return {candidate_codes[best], settled(totals, best)};
+EncodingCode cs_detect(const Byte* s, std::size_t n) noexcept {
+  if (is_ascii(s, n)) return candidate_codes[0];
+  if (reads_as_utf_8(s, n)) return utf_8_code;
+  Totals totals = reading_scores(s, n);
+  add_prior(totals, single_value_prior);
+  return candidate_codes[best_candidate(totals)];
 }
 
 namespace detect {
@@ -323,7 +300,7 @@ Leader leader_of(const Totals& totals, std::size_t best, std::int32_t margin, co
 
 // The single value's rule, on its reading scores.
 EncodingCode decide_alone(Totals totals, const Byte* s, std::size_t n, const Margins& m) noexcept {
-  for (std::size_t i = 0; i < lanes; ++i) totals[i] += single_value_prior[i];
+  add_prior(totals, single_value_prior);
   const std::size_t best = best_candidate(totals);
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   if (plausible(s, n, m) || lacks_iso_8859_2_evidence(best, s, n, single_value_prior)) return cannot_tell;
@@ -336,7 +313,7 @@ EncodingCode decide_alone(Totals totals, const Byte* s, std::size_t n, const Mar
 // column does not hold is never the answer.
 EncodingCode decide_in_column(Totals totals, const Byte* s, std::size_t n, const Prior& prior,
                               const Margins& m) noexcept {
-  for (std::size_t i = 0; i < lanes; ++i) totals[i] += prior[i];
+  add_prior(totals, prior);
   totals[0] += plausible(s, n, m) ? m.plausible_bonus : -m.implausible_penalty;
   const std::size_t best = best_candidate(totals);
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);

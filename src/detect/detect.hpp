@@ -16,15 +16,6 @@
 
 namespace quelvar {
 
-// What a value was stored in, with what cs_repair needs besides the answer.
-struct Detection {
-  EncodingCode code;
-  // No reading that gives other text comes close to the best one, and the
-  // Windows-1250 reading is not within its margin of it (cs_repair then
-  // leaves the value alone).
-  bool settled = true;
-};
-
 // A value of ASCII bytes only (or '') gives 4, and so does one whose bytes
 // read alike in every code. A value of well-formed UTF-8 (its last character
 // may be cut short) with a character of two or more bytes that Windows-1250
@@ -35,9 +26,7 @@ struct Detection {
 // text for 1 to 7, and leaves s as it is for 9 (ISO 8859-2 itself, read
 // better with its own ž, Ť, ľ or Ľ than as code 7) and 10.
 // Allocates nothing.
-Detection detect_encoding(const Byte* s, std::size_t n) noexcept;
-
-inline EncodingCode cs_detect(const Byte* s, std::size_t n) noexcept { return detect_encoding(s, n).code; }
+EncodingCode cs_detect(const Byte* s, std::size_t n) noexcept;
 
 inline EncodingCode cs_detect(std::string_view s) noexcept {
   return cs_detect(reinterpret_cast<const Byte*>(s.data()), s.size());

@@ -119,22 +119,42 @@ std::size_t through_letter_table(const Byte* s, std::size_t n, Byte* out, Encodi
 
 }  // namespace
 
-std::size_t repair::repair_by(EncodingCode code, const Byte* s, std::size_t n, Byte* out) noexcept {
+namespace {
+
+// The way repair_by takes for s read as stored in code.
+repair::Route route_for(EncodingCode code, const Byte* s, std::size_t n) noexcept {
+  using repair::Route;
   switch (code) {
     case detect::utf_8_code:
-      return from_utf_8(s, n, out);
+      return Route::utf_8;
     case 6:
-      return through_code_page(s, n, out, repair::cp852_to_windows_1250);
+      return Route::cp852;
     case 7:
       if (holds(s, n, Code7Letter::iso_8859_2_has_elsewhere) || holds(s, n, Code7Letter::iso_8859_2_lacks))
-        return through_letter_table(s, n, out, 7);
-      return through_code_page(s, n, out, repair::iso_8859_2_to_windows_1250);
+        return Route::letter_table;
+      return Route::iso_8859_2;
     case detect::iso_8859_2_code:
-      if (holds(s, n, Code7Letter::iso_8859_2_lacks)) return unchanged(s, n, out);
-      return through_code_page(s, n, out, repair::iso_8859_2_to_windows_1250);
+      return holds(s, n, Code7Letter::iso_8859_2_lacks) ? Route::unchanged : Route::iso_8859_2;
     case 1:
     case 2:
     case 5:
+      return Route::letter_table;
+    default:
+      return Route::unchanged;
+  }
+}
+
+}  // namespace
+
+std::size_t repair::repair_by(EncodingCode code, const Byte* s, std::size_t n, Byte* out) noexcept {
+  switch (route_for(code, s, n)) {
+    case Route::utf_8:
+      return from_utf_8(s, n, out);
+    case Route::cp852:
+      return through_code_page(s, n, out, repair::cp852_to_windows_1250);
+    case Route::iso_8859_2:
+      return through_code_page(s, n, out, repair::iso_8859_2_to_windows_1250);
+    case Route::letter_table:
       return through_letter_table(s, n, out, code);
     default:
       return unchanged(s, n, out);
@@ -142,21 +162,14 @@ std::size_t repair::repair_by(EncodingCode code, const Byte* s, std::size_t n, B
 }
 
 bool repair::would_change(EncodingCode code, const Byte* s, std::size_t n) noexcept {
-  switch (code) {
-    case detect::utf_8_code:
+  switch (route_for(code, s, n)) {
+    case Route::utf_8:
       return changes_from_utf_8(s, n);
-    case 6:
+    case Route::cp852:
       return changes_through_code_page(s, n, repair::cp852_to_windows_1250);
-    case 7:
-      if (holds(s, n, Code7Letter::iso_8859_2_has_elsewhere) || holds(s, n, Code7Letter::iso_8859_2_lacks))
-        return changes_through_letter_table(s, n, 7);
+    case Route::iso_8859_2:
       return changes_through_code_page(s, n, repair::iso_8859_2_to_windows_1250);
-    case detect::iso_8859_2_code:
-      return !holds(s, n, Code7Letter::iso_8859_2_lacks) &&
-             changes_through_code_page(s, n, repair::iso_8859_2_to_windows_1250);
-    case 1:
-    case 2:
-    case 5:
+    case Route::letter_table:
       return changes_through_letter_table(s, n, code);
     default:
       return false;
@@ -166,8 +179,8 @@ bool repair::would_change(EncodingCode code, const Byte* s, std::size_t n) noexc
 // A value with a NUL byte is left whole: cs_detect and the seven functions
 // see only the part before it, and nothing tells whether the rest is in the
 // same encoding. A repair that would itself be repaired again is not given,
-// so a second repair never changes what the first gave; nor is one that is
-// no plausible Czech.
+// so a second repair never changes what the first gave; nor is one that
+// writes a byte Czech tables hardly have.
 repair::Decision repair::decide_and_repair(const Byte* s, std::size_t n, const detect::Prior* column,
                                            Byte* out, const detect::Margins& margins) noexcept {
   if (n > 0 && std::memchr(s, 0, n) != nullptr) return {detect::cannot_tell, unchanged(s, n, out)};
