@@ -209,10 +209,52 @@ SQL
   doc_rows
 }
 
+# A routine that calls the functions only through EXECUTE STATEMENT (a PSQL
+# function, or a package's): the engine records no dependency on them, so
+# the index over it must be checked as one over a routine that calls them.
+fixture_dynamic_sql() { # function|package
+  local key=dyn_key
+  doc_table
+  echo "SET TERM ^;"
+  if [ "$1" = package ]; then
+    key=dyn.k
+    echo "CREATE PACKAGE dyn AS BEGIN FUNCTION k (s VARCHAR(8000)) RETURNS VARCHAR(8000); END^"
+    echo "CREATE PACKAGE BODY dyn AS BEGIN FUNCTION k (s VARCHAR(8000)) RETURNS VARCHAR(8000) AS"
+  else
+    echo "CREATE FUNCTION dyn_key (s VARCHAR(8000)) RETURNS VARCHAR(8000) AS"
+  fi
+  cat <<'SQL'
+  DECLARE r VARCHAR(8000);
+BEGIN
+  EXECUTE STATEMENT ('SELECT cs_out_upper(CAST(? AS VARCHAR(8000))) FROM rdb$database') (s) INTO :r;
+  RETURN r;
+END
+SQL
+  [ "$1" != package ] || echo "END"
+  echo "^"
+  echo "SET TERM ;^"
+  echo "COMMIT;"
+  echo "CREATE INDEX doc_key ON doc COMPUTED BY (CAST(LEFT($key(body), 40) AS VARCHAR(40) CHARACTER SET NONE));"
+  echo "COMMIT;"
+  doc_rows
+}
+
 # --- the cases -------------------------------------------------------------
 
 key_expr="CAST(LEFT(cs_out_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE)"
 
+case_dynamic_sql_long() {
+  { fixture_dynamic_sql function; long_row 2; } | case_database dynamic_sql_long &&
+    refused_case dynamic_sql_long "index DOC_KEY of table DOC: the UDR functions cannot compute it for every stored row (SQLSTATE 22001"
+}
+case_dynamic_sql_package_long() {
+  { fixture_dynamic_sql package; long_row 2; } | case_database dynamic_sql_package_long &&
+    refused_case dynamic_sql_package_long "index DOC_KEY of table DOC: the UDR functions cannot compute it for every stored row (SQLSTATE 22001"
+}
+case_dynamic_sql() {
+  fixture_dynamic_sql function | case_database dynamic_sql && migrated_case dynamic_sql &&
+    doc_key_found "$work/case-dynamic_sql.fdb" "CAST(LEFT(dyn_key(body), 40) AS VARCHAR(40) CHARACTER SET NONE)" 1
+}
 case_procedure_long() {
   { fixture_procedure; long_row 2; } | case_database procedure_long &&
     refused_case procedure_long "computed column K of table DOC: the UDR functions cannot compute it for every stored row (SQLSTATE 22001"
@@ -235,8 +277,7 @@ case_package() {
   fixture_package | case_database package && migrated_case package &&
     doc_key_found "$work/case-package.fdb" "CAST(LEFT(keys.k1(body, 5), 40) AS VARCHAR(40) CHARACTER SET NONE)" 1
 }
-# Refused, then mended and run again on the same database (which a refused
-# run leaves with the walk's empty table).
+# Refused, then mended and run again on the same database.
 case_inactive_long() {
   { fixture_inactive; long_row 2; } | case_database inactive_long &&
     refused_case inactive_long "index DOC_KEY of table DOC: the UDR functions cannot compute it for every stored row (SQLSTATE 22001" &&
@@ -357,7 +398,7 @@ case_gc_superclassic() {
 }
 case_gc_warning() {
   fixture_plain | case_database gc_warning && migrated_case gc_warning &&
-    grep -qF "WARNING: 1 index(es), DOC_KEY first, are computed by the UDR functions from now on. On a SuperServer, Firebird 3.0 crashes" "$work/case-gc_warning.out"
+    grep -qF "WARNING: 1 index, DOC_KEY, is computed by the UDR functions from now on. On a SuperServer, Firebird 3.0 crashes" "$work/case-gc_warning.out"
 }
 case_gc_no_warning() { # an engine that shows its settings needs none
   fixture_plain | case_database gc_no_warning && migrated_case gc_no_warning &&
@@ -368,6 +409,8 @@ case_gc_no_warning() { # an engine that shows its settings needs none
 source "$here/migration_shapes.sh"
 # shellcheck source=tests/declarations/migration_generator.sh
 source "$here/migration_generator.sh"
+# shellcheck source=tests/declarations/concurrent_runs.sh
+source "$here/concurrent_runs.sh"
 
 migration_cases() {
   local probe=$work/case-probe.fdb legacy=yes name
@@ -392,7 +435,7 @@ migration_cases() {
     firebird_env_add_conf "$work/superclassic" "ServerMode = SuperClassic" &&
     firebird_env_add_conf "$work/superclassic" "GCPolicy = combined" || return 1
   for name in procedure_long procedure nested_long package_long package inactive_long inactive unchanged_not_rebuilt \
-    dialect1_long dialect1 utf8_long utf8 not_online; do
+    dialect1_long dialect1 utf8_long utf8 not_online dynamic_sql_long dynamic_sql_package_long dynamic_sql; do
     if [ "$legacy" = yes ]; then check "case_$name" in_root both "case_$name"; else echo "  skip  case_$name: calls legacy UDFs"; fi
   done
   if [ "$legacy" = no ]; then echo "  skip  case_gc_*: call legacy UDFs"
@@ -410,6 +453,7 @@ migration_cases() {
   ! can schemas || ! can parallel_workers || check case_schema_parallel in_root parallel case_schema_parallel
   ! can schemas || check case_schema_same_name in_root both case_schema_same_name
   migration_shape_cases "$legacy"
+  concurrent_run_cases "$legacy"
   check migration_generator in_root both migration_generator
   # An engine that builds an index in ALTER INDEX ... ACTIVE itself (the 6.0
   # snapshot) has no build in its commit to kill.

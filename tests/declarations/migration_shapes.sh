@@ -6,20 +6,20 @@
 # objects made beforehand), a second run, and the dry run
 # quelvar_udf_to_udr_check.sql, each on a small database of its own.
 
-# What a run may change, for "nothing changed": the declarations, tables,
-# indexes and their state, privileges and exceptions (the run's own table,
-# which a refused run leaves for the next run to drop, aside).
+# What a run may change, for "nothing changed": the declarations, tables
+# (the run's own work table too: a refused run leaves nothing), indexes and
+# their state, privileges and exceptions.
 catalog() { # DATABASE
   isql "$1" <<'SQL' | sed 's/ *$//' | grep -v '^$'
 SET HEADING OFF;
 SELECT '[' || TRIM(TRAILING FROM rdb$function_name) || '] ' || COALESCE(TRIM(rdb$engine_name), 'LEGACY')
 FROM rdb$functions WHERE COALESCE(rdb$system_flag, 0) = 0 ORDER BY 1;
 SELECT '[' || TRIM(TRAILING FROM rdb$relation_name) || ']' FROM rdb$relations
-WHERE COALESCE(rdb$system_flag, 0) = 0 AND rdb$relation_name <> 'QUELVAR_MIGRATION_USES' ORDER BY 1;
+WHERE COALESCE(rdb$system_flag, 0) = 0 ORDER BY 1;
 SELECT '[' || TRIM(TRAILING FROM rdb$index_name) || '] ' || COALESCE(rdb$index_inactive, 0) FROM rdb$indices
-WHERE COALESCE(rdb$system_flag, 0) = 0 AND rdb$relation_name <> 'QUELVAR_MIGRATION_USES' ORDER BY 1;
+WHERE COALESCE(rdb$system_flag, 0) = 0 ORDER BY 1;
 SELECT TRIM(rdb$user) || ' ' || TRIM(rdb$privilege) || ' ' || TRIM(rdb$relation_name) FROM rdb$user_privileges
-WHERE rdb$relation_name <> 'QUELVAR_MIGRATION_USES' ORDER BY 1;
+ORDER BY 1;
 SELECT TRIM(rdb$exception_name) FROM rdb$exceptions ORDER BY 1;
 SQL
 }
@@ -60,7 +60,7 @@ SQL
 case_blank_led_long() {
   fixture_blank_led "$(long_value)" | case_database blank_led_long &&
     refused_unchanged_case blank_led_long "refused: index  T key of table  T: the UDR functions cannot compute it" "$(migration_script)" &&
-    grep -qF '  row "ID" = 2' "$work/case-blank_led_long.out"
+    grep -qF '  row "ID" = 2' "$work/case-blank_led_long.out" && grep -qxF 'QUELVAR_UDF_TO_UDR                1 row in all' "$work/case-blank_led_long.out"
 }
 case_blank_led() {
   fixture_blank_led "$short_value" | case_database blank_led && migrated_case blank_led &&
@@ -212,7 +212,7 @@ case_check_passes() {
   before=$(catalog "$db")
   isql-fb -q -b -ch NONE -i "$(check_script)" "$db" >"$work/case-check_passes.out" 2>&1 || { cat "$work/case-check_passes.out"; return 1; }
   cat "$work/case-check_passes.out"
-  grep -qF "the migration would pass (nothing was changed): 7 functions altered, $(created_count) created, 1 index(es) kept" "$work/case-check_passes.out" &&
+  grep -qF "the migration would pass (nothing was changed): it would alter 7 functions, create $(created_count), keep 1 index and rebuild 0 indexes; 1 computed column checked" "$work/case-check_passes.out" &&
     grep -qF "checking index DOC_KEY of table DOC" "$work/case-check_passes.out" &&
     diff -u <(echo "$before") <(catalog "$db") &&
     answers "$db" "SELECT COUNT(*) AS work_tables FROM rdb\$relations WHERE rdb\$relation_name = 'QUELVAR_MIGRATION_USES';" "WORK_TABLES 0"
@@ -226,14 +226,14 @@ case_check_rows() {
   { fixture_plain; for i in $(seq 100 124); do long_row "$i"; done; echo "COMMIT;"; } | case_database check_rows &&
     refused_unchanged_case check_rows "refused: computed column PLAIN_BODY of table DOC: the UDR functions cannot compute it" "$(check_script)" &&
     grep -qF "refused: index DOC_KEY of table DOC: the UDR functions cannot compute it" "$out" || return 1
-  if [ "$(grep -c '  row "ID" = 1[0-2][0-9]$' "$out")" != 40 ] || [ "$(grep -c '  25 row(s) in all; to list them all: ' "$out")" != 2 ]; then
+  if [ "$(grep -c '  row "ID" = 1[0-2][0-9]$' "$out")" != 40 ] || [ "$(grep -c '  25 rows in all; to list them all: ' "$out")" != 2 ]; then
     echo "not 20 rows a refusal"
     return 1
   fi
   # shellcheck disable=SC2016 # the SQL's own $
   list_all=$(grep -m 1 -o 'SELECT RDB$SET_CONTEXT.*INPUT quelvar_udf_to_udr_check.sql;' "$out") || return 1
   (cd "$build/sql" && isql "$db" <<<"$list_all") >"$out.all" 2>&1
-  if [ "$(grep -c '  row "ID" = 1[0-2][0-9]$' "$out.all")" != 50 ] || ! grep -qF '  25 row(s) in all' "$out.all"; then
+  if [ "$(grep -c '  row "ID" = 1[0-2][0-9]$' "$out.all")" != 50 ] || ! grep -qF '  25 rows in all' "$out.all"; then
     cat "$out.all"
     echo "not all 25 rows listed"
     return 1
@@ -254,7 +254,7 @@ case_check_db_key() {
 
 # The dry run holds GH-6843 as the migration does: in a root as shipped
 # (GCPolicy combined) refused where the engine shows its settings, and a
-# warning on 3.0, which shows none.
+# warning on 3.0, which shows none, in the words of what would happen.
 case_check_gc() {
   local out=$work/case-check_gc.out
   fixture_plain | case_database check_gc || return 1
@@ -263,7 +263,8 @@ case_check_gc() {
   else
     isql-fb -q -b -ch NONE -i "$(check_script)" "$work/case-check_gc.fdb" >"$out" 2>&1 || { cat "$out"; return 1; }
     cat "$out"
-    grep -qF "WARNING: 1 index(es), DOC_KEY first, are computed by the UDR functions from now on" "$out" &&
+    grep -qF "WARNING: once migrated, 1 index, DOC_KEY, would be computed by the UDR functions. On a SuperServer" "$out" &&
+      ! grep -q "from now on" "$out" &&
       [ "$(declared_engine "$work/case-check_gc.fdb")" = LEGACY ]
   fi
 }
@@ -279,11 +280,38 @@ case_modules_agree() {
   done
 }
 
+# A user who may create tables, exceptions and functions but not alter the
+# owner's functions: refused before anything is made, by name; nothing of
+# the run is left behind (its work table once was, and refused the owner's
+# migration after), and the owner's migration then passes.
+case_refused_rights() {
+  { fixture_plain
+    echo "GRANT CREATE TABLE TO USER u1; GRANT CREATE EXCEPTION TO USER u1; GRANT CREATE FUNCTION TO USER u1; COMMIT;"; } |
+    case_database refused_rights &&
+    refused_unchanged_case refused_rights "refused: U1 cannot alter the functions and create the UDR module's own (SQLSTATE 28000" \
+      "$(migration_script)" -user U1 &&
+    migrated_case refused_rights
+}
+
+# The legacy module gone (the engine cannot load it): the dry run says that
+# it does not answer, not that it gives other bytes, and that the migration
+# would pass, checking each key through its index; the migration then does.
+case_legacy_silent() {
+  local out=$work/case-legacy_silent.check
+  fixture_plain | case_database legacy_silent || return 1
+  (firebird_env_use "$work/udr-only" && isql-fb -q -b -ch NONE -i "$(check_script)" "$work/case-legacy_silent.fdb") >"$out" 2>&1 ||
+    { cat "$out"; return 1; }
+  cat "$out"
+  grep -qF "note: the legacy module does not answer (SQLSTATE" "$out" && ! grep -q "gives other bytes" "$out" &&
+    grep -qF "the migration would pass (nothing was changed)" "$out" && (firebird_env_use "$work/udr-only" && migrated_case legacy_silent)
+}
+
 migration_shape_cases() { # LEGACY (yes: the engine calls legacy UDFs)
   local name
   if [ "$1" = yes ]; then
     for name in blank_led_long blank_led premade_table quoted_function_inactive_long plain_function_inactive_long \
-      cast_no_charset long_expression second_run missing_udr_only check_passes check_rows check_db_key modules_agree; do
+      cast_no_charset long_expression second_run missing_udr_only check_passes check_rows check_db_key modules_agree \
+      refused_rights legacy_silent; do
       check "case_$name" in_root both "case_$name"
     done
     ! can partial_indexes || check case_partial_unique_long_name in_root both case_partial_unique_long_name

@@ -194,9 +194,13 @@ udf_access() {
     diff -u "$here/udf_access.expected" <(isql -i "$here/udf_access.sql" "$work/udf-access.fdb" 2>&1 | tidy)
 }
 
+# Their messages end where their text does (no padding to 255 blanks).
 drop_script() {
-  new_database "$work/dropped.fdb" "$build/sql/quelvar_udr.sql" &&
-    isql -b -i "$build/sql/quelvar_udr_drop.sql" "$work/dropped.fdb" &&
+  new_database "$work/dropped.fdb" &&
+    isql -b -i "$build/sql/quelvar_udr.sql" "$work/dropped.fdb" >"$work/declared.out" &&
+    isql -b -i "$build/sql/quelvar_udr_drop.sql" "$work/dropped.fdb" >"$work/dropped.out" &&
+    cat "$work/declared.out" "$work/dropped.out" && grep -qF 'functions dropped' "$work/dropped.out" &&
+    ! grep -n ' $' "$work/declared.out" "$work/dropped.out" &&
     [ -z "$(functions "$work/dropped.fdb")" ]
 }
 
