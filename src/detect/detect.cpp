@@ -173,8 +173,8 @@ const Margins margins = {
     .keep = score_scale,
     .change = 8 * score_scale,
     .implausible_below = -20 * plausibility_scale,
-    .column_change = score_scale,
-    .plausible_bonus = 8 * score_scale,
+    .column_change = 2 * score_scale,
+    .plausible_bonus = 4 * score_scale,
     .implausible_penalty = 4 * score_scale,
 };
 
@@ -241,6 +241,26 @@ bool holds_iso_8859_2_evidence(const Byte* s, std::size_t n) noexcept {
 bool lacks_iso_8859_2_evidence(std::size_t best, const Byte* s, std::size_t n, const Prior& prior) noexcept {
   if (candidate_codes[best] != 7 && candidate_codes[best] != iso_8859_2_code) return false;
   return prior[0] >= prior[best] && !holds_iso_8859_2_evidence(s, n);
+}
+
+// Which high bytes each reading takes for no Czech letter: a column's prior
+// may tip a value between two readings of Czech letters, never to one that
+// writes a ç, ĺ or ś where another reading has Č, Ž or ý.
+constexpr auto foreign_in_reading = [] {
+  std::array<std::array<bool, 256>, candidate_count> foreign_in{};
+  for (std::size_t lane = 0; lane < candidate_count; ++lane) {
+    for (std::size_t c = 0x80; c < 256; ++c)
+      foreign_in[lane][c] = reading_of(static_cast<Byte>(c), candidate_codes[lane]) == foreign;
+  }
+  return foreign_in;
+}();
+
+bool reads_a_foreign_letter(std::size_t lane, const Byte* s, std::size_t n) noexcept {
+  const auto& foreign_in = foreign_in_reading[lane];
+  for (std::size_t k = 0; k < n; ++k) {
+    if (foreign_in[s[k]]) return true;
+  }
+  return false;
 }
 
 EncodingCode decided_if(bool decided, std::size_t lane) noexcept {
@@ -310,7 +330,8 @@ EncodingCode decide_alone(Totals totals, const Byte* s, std::size_t n, const Mar
 
 // Within a column, a plausible Windows-1250 reading is kept unless the
 // column says otherwise, an implausible one falls behind, and a form the
-// column does not hold is never the answer.
+// column does not hold, or one that reads a high byte as no Czech letter,
+// is never the answer.
 EncodingCode decide_in_column(Totals totals, const Byte* s, std::size_t n, const Prior& prior,
                               const Margins& m) noexcept {
   add_prior(totals, prior);
@@ -319,7 +340,8 @@ EncodingCode decide_in_column(Totals totals, const Byte* s, std::size_t n, const
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   if (prior[best] <= not_held || lacks_iso_8859_2_evidence(best, s, n, prior)) return cannot_tell;
   const Leader leader = leader_of(totals, best, m.change, s, n);
-  return decided_if(leader.lead >= m.column_change, leader.lane);
+  return decided_if(leader.lead >= m.column_change && !reads_a_foreign_letter(leader.lane, s, n),
+                    leader.lane);
 }
 
 }  // namespace
