@@ -92,16 +92,13 @@ namespace {
 
 // The lowest score of the pairs of s with a byte above 0x7F (and of its
 // first byte, if above): every reading reads ASCII alike, so a rare pair of
-// ASCII letters (a foreign name) says nothing of them. each(k) sees every
-// position from 0.
-template <typename EachByte>
-int lowest_pair_score(const Byte* s, std::size_t n, EachByte each) noexcept {
+// ASCII letters (a foreign name) says nothing of them. Stops at the first
+// score below stop_below: a judgement needs no more.
+int lowest_pair_score(const Byte* s, std::size_t n, int stop_below) noexcept {
   if (n == 0) return 0;
-  each(std::size_t{0});
   std::size_t previous = model::plausibility_class[s[0]];
   int lowest = s[0] >= 0x80 ? model::plausibility_first[previous] : 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    each(k);
+  for (std::size_t k = 1; k < n && lowest >= stop_below; ++k) {
     const std::size_t next = model::plausibility_class[s[k]];
     if ((s[k] | s[k - 1]) >= 0x80)
       lowest =
@@ -113,19 +110,23 @@ int lowest_pair_score(const Byte* s, std::size_t n, EachByte each) noexcept {
 
 }  // namespace
 
-int detect::plausibility(const Byte* s, std::size_t n) noexcept {
-  return lowest_pair_score(s, n, [](std::size_t) {});
+int detect::plausibility(const Byte* s, std::size_t n) noexcept { return lowest_pair_score(s, n, INT_MIN); }
+
+bool detect::plausible(const Byte* s, std::size_t n, int implausible_below) noexcept {
+  return lowest_pair_score(s, n, implausible_below) >= implausible_below;
 }
 
-detect::RepairJudgement detect::judge_repair(const Byte* s, const Byte* out, std::size_t n) noexcept {
+detect::RepairJudgement detect::judge_repair(const Byte* s, const Byte* out, std::size_t n,
+                                             int implausible_below) noexcept {
   bool changed = false;
   bool writes_unheard = false;
-  const int lowest = lowest_pair_score(out, n, [&](std::size_t k) {
+  for (std::size_t k = 0; k < n; ++k) {
     const bool rewritten = out[k] != s[k];
     changed |= rewritten;
     writes_unheard |= rewritten && unheard_of_bytes[out[k]];
-  });
-  return {changed, writes_unheard, lowest};
+  }
+  if (!changed || writes_unheard) return {changed, writes_unheard, false};
+  return {changed, writes_unheard, plausible(out, n, implausible_below)};
 }
 
 namespace {
@@ -203,7 +204,7 @@ bool all_alike(const Totals& totals) noexcept {
 }
 
 bool plausible(const Byte* s, std::size_t n, const Margins& m) noexcept {
-  return plausibility(s, n) >= m.implausible_below;
+  return detect::plausible(s, n, m.implausible_below);
 }
 
 // The bytes that read as a Czech letter in ISO 8859-2 but as no Czech
