@@ -84,7 +84,7 @@ quelvar::detect::Margins margins_from_environment() {
     std::istringstream in(given);
     char comma;
     in >> m.keep >> comma >> m.change >> comma >> m.implausible_below >> comma >> m.column_change >> comma >>
-        m.plausible_bonus >> comma >> m.implausible_penalty;
+        m.plausible_bonus >> comma >> m.implausible_penalty >> comma >> m.change_in_sentence;
   }
   return m;
 }
@@ -222,6 +222,26 @@ void print_plausibility(const std::vector<Stored>& stored) {
               << percent(below[1][t], total[1], 1) << '\n';
 }
 
+// QUELVAR_EVAL_SENTENCES_WHY=1 (2: with samples): why mis-encoded
+// sentences are left.
+void why_left_alone(const Stored& v) {
+  const char* why = std::getenv("QUELVAR_EVAL_SENTENCES_WHY");
+  if (why == nullptr) return;
+  const Byte* s = bytes(v.bytes);
+  const std::size_t n = v.bytes.size();
+  const auto alone = quelvar::detect::decide_reading(s, n, nullptr, margins);
+  const bool plausible = quelvar::detect::plausibility(s, n) >= margins.implausible_below;
+  const std::string key = std::string(quelvar::detect::name_of(v.form)) +
+                          (plausible ? " plausible" : " implausible") + " decided " + std::to_string(alone);
+  if (++left_because[key] <= 4 && why[0] == '2') {
+    const auto totals = quelvar::detect::reading_scores(s, n);
+    std::cout << "  " << key << ": "
+              << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.value->windows_1250) << " scores";
+    for (auto t : totals) std::cout << ' ' << t;
+    std::cout << '\n';
+  }
+}
+
 void print_single_values(const std::vector<Stored>& stored) {
   print_plausibility(stored);
   print_samples(stored);
@@ -231,6 +251,7 @@ void print_single_values(const std::vector<Stored>& stored) {
     const std::string r = repaired(v.bytes, nullptr);
     if (repaired(r, nullptr) != r) ++twice;
     if (v.form != Form::windows_1250 && v.bytes == v.value->windows_1250) continue;
+    if (v.form != Form::windows_1250 && r == v.bytes && v.value->kind == Kind::sentence) why_left_alone(v);
     outcomes[static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)].add(
         v.value->windows_1250, v.bytes, r);
   }
@@ -251,6 +272,7 @@ void print_single_values(const std::vector<Stored>& stored) {
     std::cout << '\n';
   }
   std::cout << "\nValues a second cs_repair changes again: " << twice << " of " << stored.size() << '\n';
+  print_left_because();
 }
 
 // The same values beside enca and uchardet: up to sample values of each

@@ -90,19 +90,39 @@ bool detect::unheard_of(Byte c) noexcept { return unheard_of_bytes[c]; }
 
 namespace {
 
+constexpr auto windows_1250_letters = [] {
+  std::array<bool, 256> letter{};
+  for (std::size_t c = 0; c < letter.size(); ++c)
+    letter[c] = windows_1250_symbols[c] != separator && windows_1250_symbols[c] != foreign;
+  return letter;
+}();
+
+constexpr Byte no_break_space = 0xA0;
+
 // The lowest score of the pairs of s with a byte above 0x7F (and of its
 // first byte, if above): every reading reads ASCII alike, so a rare pair of
-// ASCII letters (a foreign name) says nothing of them. Stops at the first
-// score below stop_below: a judgement needs no more.
+// ASCII letters (a foreign name) says nothing of them. A no-break space
+// inside a word scores lowest: Czech text has one after a word of one
+// letter (v Praze), never between letters of a longer word, where CP852
+// and Kamenický have á. Stops at the first score below stop_below: a
+// judgement needs no more.
 int lowest_pair_score(const Byte* s, std::size_t n, int stop_below) noexcept {
   if (n == 0) return 0;
   std::size_t previous = model::plausibility_class[s[0]];
   int lowest = s[0] >= 0x80 ? model::plausibility_first[previous] : 0;
+  std::size_t letters_before = windows_1250_letters[s[0]];
   for (std::size_t k = 1; k < n && lowest >= stop_below; ++k) {
     const std::size_t next = model::plausibility_class[s[k]];
     if ((s[k] | s[k - 1]) >= 0x80)
       lowest =
           std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
+    const bool letter = windows_1250_letters[s[k]];
+    if (s[k - 1] == no_break_space) {
+      if (letter && letters_before > 1) lowest = lowest_plausibility;
+      letters_before = letter;
+    } else if (s[k] != no_break_space) {
+      letters_before = letter ? letters_before + 1 : 0;
+    }
     previous = next;
   }
   return lowest;
@@ -177,6 +197,7 @@ const Margins margins = {
     .column_change = 2 * score_scale,
     .plausible_bonus = 4 * score_scale,
     .implausible_penalty = 4 * score_scale,
+    .change_in_sentence = 4 * score_scale,
 };
 
 namespace {
@@ -225,16 +246,21 @@ constexpr auto iso_8859_2_evidence = [] {
 // Whether s holds a byte only ISO 8859-2 reads as a Czech letter, or is
 // more than a short value with one ľ or Ľ of Windows-1250: a Slovak name
 // has one, and ISO 8859-2's ž comes in every other Czech sentence.
-bool holds_iso_8859_2_evidence(const Byte* s, std::size_t n) noexcept {
-  constexpr std::size_t short_value_spaces = 2;  // three words
-  std::size_t slovak_letters = 0;
+constexpr std::size_t short_value_spaces = 2;  // three words
+
+bool more_than_a_short_value(const Byte* s, std::size_t n) noexcept {
   std::size_t spaces = 0;
+  for (std::size_t k = 0; k < n && spaces <= short_value_spaces; ++k) spaces += s[k] == ' ';
+  return spaces > short_value_spaces;
+}
+
+bool holds_iso_8859_2_evidence(const Byte* s, std::size_t n) noexcept {
+  std::size_t slovak_letters = 0;
   for (std::size_t k = 0; k < n; ++k) {
     if (iso_8859_2_evidence[s[k]]) return true;
     slovak_letters += s[k] == 0xBE || s[k] == 0xBC;
-    spaces += s[k] == ' ';
   }
-  return slovak_letters > 1 || spaces > short_value_spaces;
+  return slovak_letters > 1 || more_than_a_short_value(s, n);
 }
 
 // Codes 7 and 9 change a value's ľ or Ľ only with such evidence, unless its
@@ -326,7 +352,8 @@ EncodingCode decide_alone(Totals totals, const Byte* s, std::size_t n, const Mar
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   if (plausible(s, n, m) || lacks_iso_8859_2_evidence(best, s, n, single_value_prior)) return cannot_tell;
   const Leader leader = leader_of(totals, best, m.change, s, n);
-  return decided_if(leader.lead >= m.change, leader.lane);
+  return decided_if(leader.lead >= (more_than_a_short_value(s, n) ? m.change_in_sentence : m.change),
+                    leader.lane);
 }
 
 // Within a column, a plausible Windows-1250 reading is kept unless the

@@ -103,6 +103,9 @@ struct Margins {
   int plausible_bonus;
   // ... and what an implausible one loses.
   int implausible_penalty;
+  // change, for a value of more than three words: the more letters a value
+  // has, the less a margin of the same bits is luck.
+  int change_in_sentence;
 };
 extern const Margins margins;
 
