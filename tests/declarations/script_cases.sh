@@ -343,7 +343,7 @@ status_gc_danger() {
     in_root both status_psql_index_database "$db" &&
     in_root gc-combined status_says "$db" \
       "next: set GCPolicy = cooperative (firebird.conf or this database's entry of databases.conf) and restart the server, before its garbage collector meets those indexes" &&
-    status_has "$db" "^GH-6843: 3 indexes reach the UDR functions (.*); DANGER: a SuperServer with GCPolicy combined: " &&
+    status_has "$db" "^GH-6843: 3 indexes reach the UDR functions (.*); DANGER: a SuperServer with GCPolicy combined: set GCPolicy = cooperative (firebird.conf or this database's entry of databases.conf) and restart\$" &&
     reached_indexes "$db" &&
     status_lacks "$db" "^next: nothing"
 }
