@@ -271,7 +271,7 @@ status_without_rights() { # SET
   local db=$work/status-rights-$1.fdb
   new_database "$db" "$(set_script "$1")" &&
     status_user=QUELVAR_READER status_says "$db" "module quelvar_$1: not called: this user has no EXECUTE right on its functions" \
-      "next: for QUELVAR_READER to call them, the owner or SYSDBA grants the right on each (GRANT EXECUTE ON FUNCTION cs_out TO QUELVAR_READER, ...); or run this report as one of them" &&
+      "next: for QUELVAR_READER to call them, the owner or SYSDBA grants the right on each (GRANT EXECUTE ON FUNCTION cs_convert TO QUELVAR_READER, and so on); or run this report as one of them" &&
     status_has "$db" "^rights: user QUELVAR_READER has no EXECUTE right on [0-9]* of the functions: cs_convert, .*cs_out, " &&
     status_lacks "$db" "does not answer\|^next: install"
 }
