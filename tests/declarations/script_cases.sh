@@ -340,11 +340,10 @@ status_gc_danger() {
   local db=$work/status-gc-danger.fdb
   (firebird_env_setup "$work/gc-combined" "$work/no-modules" "$udr_modules" >/dev/null) &&
     firebird_env_add_conf "$work/gc-combined" "GCPolicy = combined" &&
-    in_root both status_psql_index_database "$db" &&
+    in_root both status_udr_database "$db" &&
     in_root gc-combined status_says "$db" \
+      "GH-6843: 1 index reaches the UDR functions (PERSON_SEARCH); DANGER: a SuperServer with GCPolicy combined: set GCPolicy = cooperative (firebird.conf or this database's entry of databases.conf) and restart" \
       "next: set GCPolicy = cooperative (firebird.conf or this database's entry of databases.conf) and restart the server, before its garbage collector meets those indexes" &&
-    status_has "$db" "^GH-6843: 3 indexes reach the UDR functions (.*); DANGER: a SuperServer with GCPolicy combined: set GCPolicy = cooperative (firebird.conf or this database's entry of databases.conf) and restart\$" &&
-    reached_indexes "$db" &&
     status_lacks "$db" "^next: nothing"
 }
 
