@@ -295,7 +295,10 @@ CREATE FUNCTION their_upper (s VARCHAR(40) CHARACTER SET NONE) RETURNS VARCHAR(4
 COMMIT;
 SQL
     status_says "$db" "function their_upper: a UDR declaration of quelvar_udr!cs_upper under another name, not by quelvar_udr.sql: quelvar_udr_drop.sql leaves it" \
-      "next: drop their_upper yourself before the UDR module is removed: quelvar_udr_drop.sql leaves declarations it did not make"
+      "next: drop their_upper yourself before the UDR module is removed: quelvar_udr_drop.sql leaves declarations it did not make" &&
+    run_script "$db" udr_drop &&
+    status_says "$db" "set: none: no function of quelvar_udf.sql or quelvar_udr.sql is declared" "$udf_line" \
+      "function their_upper: a UDR declaration of quelvar_udr!cs_upper under another name, not by quelvar_udr.sql: quelvar_udr_drop.sql leaves it"
 }
 
 # Indexes that reach the UDR functions through a PSQL function, a package
