@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs scripts/demo.sh, the README's first command, and checks what it shows:
-# the UDR module declared, the legacy module's call allowed by UdfAccess and
-# refused with UdfAccess = None, and the mixed table repaired row by row with
-# cs_repair, cs_detect naming what each row was in.
+# the UDR module declared, a row that looks like a fault explained on the
+# line after it, the legacy module's call allowed by UdfAccess and refused
+# with UdfAccess = None (its script saying why), and the mixed table repaired
+# row by row with cs_repair, cs_detect naming what each row was in.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 2
 out=build/demo-test.out
@@ -19,6 +20,21 @@ shows "the UDR module, in Firebird 3.0" '^The UDR module libquelvar_udr\.so in e
 shows "a UDR call" '^ +cs_out\(s\) +Prilis zlutoucky kun upel dabelske ody\.$'
 shows "the legacy call with UdfAccess = Restrict" "^  cs_out\(x'9E6C759D6F75E86BFD'\) -> zlutoucky$"
 shows "the legacy call refused with UdfAccess = None" "^  cs_out\(x'9E6C759D6F75E86BFD'\) -> module name or entrypoint could not be found$"
+# A row that looks like a fault has its reason on the next line.
+explained() { # NAME ROW_REGEX NOTE_REGEX
+  if awk -v row="$2" -v note="$3" 'found { exit !($0 ~ note) } $0 ~ row { found = 1 } END { exit !found }' "$out"; then
+    echo "  ok    $1"
+  else
+    echo "  FAIL  $1"
+    failed=1
+  fi
+}
+explained "code 7 reading ISO 8859-2's ž as ľ, where it shows" '^ +cs_out_def\(s, 7\) +Prilis llutoucky ' '^ +\^ llutoucky: '
+explained "code 1's Á and Č, where they show" '^ +cs_convert\(s, 1, 4\) +PŘÁLIŠ ' '^ +\^ Á, Č for Í, É, Ú, Ů: '
+explained "cs_upper leaving ä, ö, ü, where it shows" '^ +cs_upper\(s\) +MüLLER: ' '^ +\^ ä, ö, ü stay: '
+shows "the legacy script refused with UdfAccess = None, saying why" \
+  '^  quelvar_udf\.sql: nothing was declared: the server did not load the module'
+shows "... naming UdfAccess and the UDR set" '^  .*declare the UDR set with quelvar_udr\.sql, which'
 # id, where the row came from, cs_detect's answer, the stored bytes, the repair.
 for row in '1 +Windows-1250 +4 .* Žluťoučký kůň úpěl$' '2 +CP852 \(DOS\) +6 .* Dědeček řeže dříví$' \
   '3 +Kamenický \(DOS\) +5 .* Příliš šťastná děvčata$' '4 +ISO 8859-2 \(Unix\) +9 .* Šťovík, řeřicha a žito$' \
