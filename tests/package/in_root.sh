@@ -221,6 +221,35 @@ for kind in quelvar_udf quelvar_udr; do
   done
 done
 
+# The commands of docs/migration.md's "Migrating to the UDR", as written
+# but for this run's release, port, password and scripts, on a database
+# of the legacy set: in the order a DBA meets them, the dry run, the
+# backup, the migration; the backup restores, and the database has the
+# UDR set after.
+# shellcheck disable=SC2317  # called through check
+migration_steps() {
+  local steps step
+  steps=$(awk '/^## / { inside = ($0 == "## Migrating to the UDR"); next } inside' "$repo/docs/migration.md" |
+    grep -E '^    (isql-fb|gbak) ' | sed -e 's/^ *//' -e "s|/firebird/3.0/|/firebird/$version/|g" \
+      -e "s|localhost:|127.0.0.1/$port:|" -e "s|'secret'|'$password'|" -e 's|/db\.fdb|/migration.fdb|' \
+      -e "s|/usr/share/quelvar_udf/|$sql/|")
+  # shellcheck disable=SC2001  # every line indented
+  sed 's/^/        /' <<<"$steps"
+  [[ "$(sed -n 1p <<<"$steps")" == *"-i $sql/quelvar_udf_to_udr_check.sql "* &&
+    "$(sed -n 2p <<<"$steps")" == "gbak -b "* && "$(sed -n 3p <<<"$steps")" == *"-i $sql/quelvar_udf_to_udr.sql "* &&
+    "$(wc -l <<<"$steps")" -eq 3 ]] || { echo "        not the dry run, the backup and the migration, in that order"; return 1; }
+  new_database "127.0.0.1/$port:$data/migration.fdb" "$sql/quelvar_udf.sql" >/dev/null || return 1
+  while IFS= read -r step; do bash -c "$step" >/dev/null || { echo "        failed: $step"; return 1; }; done <<<"$steps"
+  gbak -c -user SYSDBA -password "$password" "$data/db-before-udr.fbk" "127.0.0.1/$port:$data/restored.fdb" &&
+    [ "$(engine_of_cs_out "$data/restored.fdb")" = legacy ] && [ "$(engine_of_cs_out "$data/migration.fdb")" = UDR ]
+}
+# shellcheck disable=SC2317  # called through migration_steps
+engine_of_cs_out() { # DATABASE
+  echo "SET HEADING OFF; SELECT COALESCE(TRIM(rdb\$engine_name), 'legacy') FROM rdb\$functions WHERE rdb\$function_name = 'CS_OUT';" |
+    isql "127.0.0.1/$port:$1" | tr -d ' \n'
+}
+check "docs/migration.md's dry run, backup and migration, as written" migration_steps
+
 # Removal warns (the package's prerm), asks nothing and succeeds; the
 # databases keep their declarations.
 # shellcheck disable=SC2317  # called through check

@@ -10,8 +10,8 @@
 #   tests/package/run.sh BUILD_DIR deb|deb13|cmake-install|by-hand
 #
 # deb installs build/package/quelvar-udf_*~deb12u*.deb, deb13 the
-# ~deb13u* one (scripts/package.sh deb bookworm, deb trixie; QUELVAR_DEB overrides) with
-# apt-get install ./FILE; cmake-install runs
+# ~deb13u* one (scripts/package.sh deb bookworm, deb trixie; QUELVAR_DEB overrides) by
+# the install line of the README; cmake-install runs
 # cmake --install BUILD_DIR --strip; by-hand copies the modules from
 # BUILD_DIR. BUILD_DIR also holds the example client. The root has cmake and
 # binutils (strip), as a machine that built the tree has. Needs root.
