@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs scripts/demo.sh, the README's first command, and checks what it shows:
+# Runs scripts/demo.sh, the README's first command, and checks what it shows
+# (and the summary of the second, scripts/test.sh, below):
 # the UDR module declared, a row that looks like a fault explained on the
 # line after it, the legacy module's call allowed by UdfAccess and refused
 # with UdfAccess = None (its script saying why), and the mixed table repaired
@@ -44,4 +45,35 @@ done
 shows "after the UPDATE every row reads as code 4" '^4 +ISO 8859-2 \(Unix\) +4 +Šťovík, řeřicha a žito$'
 shows "after the UPDATE the UTF-8 row reads as code 4" '^5 +UTF-8 \(web\) +4 +Žena s dítětem$'
 [ "$failed" -eq 0 ] || cat "$out"
+
+# The README's second command, scripts/test.sh, ends with each skipped
+# test's reason, from its log: here for a small JUnit file of ctest's form.
+work=build/demo-test-summary
+rm -rf "$work" && mkdir -p "$work/logs"
+cat >"$work/results.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="(empty)"
+	tests="4"
+	>
+	<testcase name="unit.a" classname="unit.a" time="0.1" status="run">
+	</testcase>
+	<testcase name="tree.prepare" classname="tree.prepare" time="0.1" status="notrun">
+		<skipped message="SKIP_RETURN_CODE=77"/>
+	</testcase>
+	<testcase name="tree.sql" classname="tree.sql" time="0.1" status="notrun">
+		<skipped message="SKIP_RETURN_CODE=77"/>
+	</testcase>
+	<testcase name="cases.x" classname="cases.x" time="0.1" status="notrun">
+		<skipped message="SKIP_RETURN_CODE=77"/>
+	</testcase>
+</testsuite>
+XML
+printf 'SKIPPED: no tree; name one\n' | tee "$work/logs/tree.prepare.log" >"$work/logs/tree.sql.log"
+printf 'one line\n  skip  cases/x.sql: no PSQL functions\n' >"$work/logs/cases.x.log"
+summary=$(scripts/test.sh --summary "$work/results.xml" "$work/logs" 2>&1)
+for line in '^  2 skipped: no tree; name one$' '^    tree\.prepare, tree\.sql$' \
+  '^  1 skipped: cases/x\.sql: no PSQL functions$' '^1 passed, 0 failed, 3 skipped$'; do
+  if grep -Eq "$line" <<<"$summary"; then echo "  ok    test.sh's summary: $line"; else echo "  FAIL  test.sh's summary: $line"; failed=1; fi
+done
+[ "$failed" -eq 0 ] || echo "$summary"
 exit $failed
