@@ -180,7 +180,7 @@ readme_index() { isql -ch UTF8 "$1" <<<"$(readme_sql 'CREATE INDEX customers_sea
 # The README's query through its index, and the row it finds in the
 # connection's encoding.
 # shellcheck disable=SC2317  # called through check
-index_query() { # DATABASE UTF8|NONE
+index_query() { # DATABASE UTF8|WIN1250|NONE
   local out row='Příliš žluťoučký kůň'
   [ "$2" = UTF8 ] || row=$(iconv -f UTF-8 -t WINDOWS-1250 <<<"$row")
   out=$(isql -ch "$2" "$1" <<<"SET PLAN ON; $(readme_sql "SELECT name FROM customers WHERE CAST(cs_out_upper(name)");" 2>&1)
@@ -216,7 +216,7 @@ for kind in quelvar_udf quelvar_udr; do
   check "$kind: the README's examples through a client" \
     "$repo/tests/examples/run.sh" "$build/tests/examples/quelvar_example_client" "$database" "$kind"
   check "$kind: the README's index is made, on the examples' table" readme_index "$database"
-  for charset in UTF8 NONE; do
+  for charset in UTF8 WIN1250 NONE; do
     check "$kind: the README's query uses its index, on a $charset connection" index_query "$database" "$charset"
   done
 done
