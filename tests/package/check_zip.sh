@@ -76,8 +76,9 @@ check "INSTALL.txt puts the UDR module first" udr_first "$work/$name/INSTALL.txt
 # the migration.
 dry_run_first() { # INSTALL.txt
   local order
-  order=$(grep -o -E 'quelvar_udf_to_udr_check\.sql|gbak -b|quelvar_udf_to_udr\.sql' "$1" | awk '!seen[$0]++' | tr '\n' ' ')
-  [ "$order" = "quelvar_udf_to_udr_check.sql gbak -b quelvar_udf_to_udr.sql " ] || { echo "        in INSTALL.txt: $order"; return 1; }
+  order=$(grep -o -E '(-i sql.quelvar_udf_to_udr(_check)?\.sql|gbak -b) ' "$1" | awk '!seen[$0]++' | tr -d '\n')
+  [ "$order" = '-i sql\quelvar_udf_to_udr_check.sql gbak -b -i sql\quelvar_udf_to_udr.sql ' ] ||
+    { echo "        in INSTALL.txt: $order"; return 1; }
 }
 check "INSTALL.txt gives the migration's dry run, then the backup, then the migration" dry_run_first "$work/$name/INSTALL.txt"
 # Every function of the one list (the seven, the UDR-only ones, the memo ones).
