@@ -252,7 +252,10 @@ status_older_module() {
       "next: install this version's libquelvar_udr where the engine loads it from, and restart the server (it keeps a module it has loaded)" &&
     status_has "$db" "^module quelvar_udr: answers, but not for [0-9]* of its functions (SQLSTATE HY000): .*cs_out_blob.*cs_repair, " &&
     status_has "$db" "^function cs_repair: UDR (quelvar_udr.sql), as this version declares it; does not answer" &&
-    status_lacks "$db" "^function cs_out: .*does not answer\|^next: nothing"
+    status_lacks "$db" "^next: nothing" &&
+    # The 6.0 snapshot, once one entry point of a module is not found, finds
+    # none of the module's others that the attachment has not called yet.
+    { firebird_can schemas || status_lacks "$db" "^function cs_out: .*does not answer"; }
 }
 
 # A legacy set missing two: its own script completes it, as next says.
