@@ -99,21 +99,41 @@ constexpr auto windows_1250_letters = [] {
 
 constexpr Byte no_break_space = 0xA0;
 
+// The high bytes that are no letter of any alphabet in Windows-1250: ©, °,
+// §, „, –, the spacing diacritics.
+constexpr auto windows_1250_marks = [] {
+  std::array<bool, 256> mark{};
+  for (std::size_t c = 0x80; c < mark.size(); ++c) {
+    const auto cp = code_pages::windows_1250[c];
+    mark[c] = cp != code_pages::none && !(cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
+  }
+  return mark;
+}();
+
+bool separates(Byte c) noexcept { return c < 0x80 && windows_1250_symbols[c] == separator; }
+
+// A mark between separators (Copyright © 2022) is a sign of its own, as
+// Windows-1250 text writes it; no wrong reading of a Czech word gives one,
+// Czech having no word of one letter with a diacritic.
+bool stands_alone(const Byte* s, std::size_t n, std::size_t k) noexcept {
+  return windows_1250_marks[s[k]] && (k == 0 || separates(s[k - 1])) && (k + 1 == n || separates(s[k + 1]));
+}
+
 // The lowest score of the pairs of s with a byte above 0x7F (and of its
 // first byte, if above): every reading reads ASCII alike, so a rare pair of
 // ASCII letters (a foreign name) says nothing of them. A no-break space
 // inside a word scores lowest: Czech text has one after a word of one
 // letter (v Praze), never between letters of a longer word, where CP852
-// and Kamenický have á. Stops at the first score below stop_below: a
-// judgement needs no more.
+// and Kamenický have á; a mark that stands alone scores nothing. Stops at
+// the first score below stop_below: a judgement needs no more.
 int lowest_pair_score(const Byte* s, std::size_t n, int stop_below) noexcept {
   if (n == 0) return 0;
   std::size_t previous = model::plausibility_class[s[0]];
-  int lowest = s[0] >= 0x80 ? model::plausibility_first[previous] : 0;
+  int lowest = s[0] >= 0x80 && !stands_alone(s, n, 0) ? model::plausibility_first[previous] : 0;
   std::size_t letters_before = windows_1250_letters[s[0]];
   for (std::size_t k = 1; k < n && lowest >= stop_below; ++k) {
     const std::size_t next = model::plausibility_class[s[k]];
-    if ((s[k] | s[k - 1]) >= 0x80)
+    if ((s[k] | s[k - 1]) >= 0x80 && !stands_alone(s, n, k - 1) && !stands_alone(s, n, k))
       lowest =
           std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
     const bool letter = windows_1250_letters[s[k]];
