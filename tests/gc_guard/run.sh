@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# quelvar_gc_guard.sql against the real engine, embedded, each scenario in a
+# root of its own whose firebird.conf sets how the server collects garbage:
+# - every index of the cases below (fixture.sql has the routines) is made
+#   or refused as the guard should: an index over columns, UPPER or PSQL
+#   that calls no UDR always made; one that reaches a UDR function (at
+#   once, through two PSQL functions, a procedure, a package, a computed
+#   column, a view) refused, naming the function, where the engine says
+#   this is a SuperServer without GCPolicy = cooperative (RDB$CONFIG, 4.0
+#   on) or, on 3.0, where the DBA has not recorded that the server is safe;
+#   made where it is safe. The EXECUTE STATEMENT case is the road
+#   docs/troubleshooting.md names as unguarded: always made;
+# - ALTER INDEX: SET STATISTICS of such an index and making it inactive
+#   are allowed, making it active again refused;
+# - the script run again says that nothing was changed and keeps the
+#   record; a gbak backup and restore keeps the guard and the record; the
+#   drop script removes it and says so, twice.
+#
+#   tests/gc_guard/run.sh BUILD_DIR
+set -uo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd) || exit 2
+work=$build/gc_guard
+source "$root/tests/support/isql.sh"
+source "$root/tests/support/checks.sh"
+guard=$build/sql/quelvar_gc_guard.sql
+
+# NAME#EXPRESSION#the UDR function it reaches (none: no UDR)
+cases=(
+  "columns##none"
+  "upper#UPPER(name)#none"
+  "psql_without_udr#trimmed(name)#none"
+  "name_in_a_string#name || 'cs_out'#none"
+  "computed_without_udr#upper_name#none"
+  "direct#CAST(cs_out_upper(name) AS VARCHAR(50) CHARACTER SET NONE)#CS_OUT_UPPER"
+  "quoted_name#CAST(\"CS_OUT\"(name) AS VARCHAR(50) CHARACTER SET NONE)#CS_OUT"
+  "two_psql_functions#strip_twice(name)#CS_OUT"
+  "through_a_procedure#by_procedure(name)#CS_UPPER"
+  "through_a_package#by_package(name)#CS_OUT_UPPER"
+  "packaged_function#keys.folded(name)#CS_OUT_UPPER"
+  "computed_column#plain_name#CS_OUT"
+  "reads_a_computed_column#from_computed(name)#CS_OUT"
+  "reads_a_view#from_view(name)#CS_OUT_UPPER"
+  "execute_statement#dynamic(name)#none"
+)
+
+sql() { isql-fb -q -ch NONE "$@" 2>&1 | sed 's/  *$//'; }
+
+# A root of its own with CONF-LINEs, and a database with the UDR set, the
+# fixture and the guard; WORD recorded as the trigger's comment unless -.
+prepare() { # DIR WORD CONF-LINE...
+  local dir=$1 line
+  rm -rf "$dir" && mkdir -p "$dir" || return 1
+  firebird_env_setup "$dir/firebird" "$build/src" "$build/udr" >"$dir/setup.log" 2>&1 || { cat "$dir/setup.log"; return 1; }
+  for line in "${@:3}"; do firebird_env_add_conf "$dir/firebird" "$line" || return 1; done
+  new_database "$dir/guard.fdb" "$build/sql/quelvar_udr.sql" "$here/fixture.sql" >/dev/null || return 1
+  sql -b -i "$guard" "$dir/guard.fdb" >"$dir/install.log" || { cat "$dir/install.log"; return 1; }
+  [ "$2" = - ] || sql -b "$dir/guard.fdb" <<<"COMMENT ON TRIGGER quelvar_gc_guard IS '$2'; COMMIT;"
+}
+
+# What became of each case's index: made, or refused naming the function.
+indexes_made() { # DATABASE
+  local row name expression index output
+  for row in "${cases[@]}"; do
+    IFS='#' read -r name expression _ <<<"$row"
+    index=gi_$name
+    if [ -z "$expression" ]; then
+      output=$(sql "$1" <<<"CREATE INDEX $index ON person (name); COMMIT;")
+    else
+      output=$(sql "$1" <<<"CREATE INDEX $index ON person COMPUTED BY ($expression); COMMIT;")
+    fi
+    if sql "$1" <<<"SET LIST ON; SELECT COUNT(*) AS made FROM rdb\$indices WHERE rdb\$index_name = UPPER('$index');" |
+      input_has -x "MADE *1"; then
+      echo "$name: made"
+    else
+      echo "$name: refused, $(sed -n 's/.*computes its keys by the UDR function \([A-Z_.]*\), .*/\1/p' <<<"$output")"
+      echo "$output" >&2
+    fi
+  done
+}
+
+expected_indexes() { # safe|unsafe
+  local row name reached
+  for row in "${cases[@]}"; do
+    IFS='#' read -r name _ reached <<<"$row"
+    if [ "$reached" = none ] || [ "$1" = safe ]; then echo "$name: made"; else echo "$name: refused, $reached"; fi
+  done
+}
+
+# NAME safe|unsafe WORD CONF-LINE...: the cases on a server so configured.
+scenario() {
+  local dir=$work/$1
+  prepare "$dir" "$3" "${@:4}" || return 1
+  sql "$dir/guard.fdb" <<<"SET LIST ON; SELECT rdb\$config_name, rdb\$config_value FROM rdb\$config WHERE rdb\$config_name IN ('GCPolicy', 'ServerMode');" 2>/dev/null
+  cat "$dir/install.log"
+  diff -u <(expected_indexes "$2") <(indexes_made "$dir/guard.fdb")
+}
+
+# Inactive and active again: an index made before the guard.
+alter_index() { # CONF-LINE...
+  local dir=$work/alter_index db
+  db=$dir/guard.fdb
+  prepare "$dir" - "$@" || return 1
+  sql -b "$db" <<<"DROP TRIGGER quelvar_gc_guard; COMMIT;
+    CREATE INDEX person_key ON person COMPUTED BY (strip(name)); COMMIT;" || return 1
+  sql -b -i "$guard" "$db" || return 1
+  sql -b "$db" <<<"SET STATISTICS INDEX person_key; COMMIT; ALTER INDEX person_key INACTIVE; COMMIT;" || return 1
+  sql "$db" <<<"ALTER INDEX person_key ACTIVE; COMMIT;" | tee /dev/stderr |
+    input_has "refused: index PERSON_KEY of table PERSON computes its keys by the UDR function CS_OUT"
+  sql "$db" <<<"SET LIST ON; SELECT rdb\$index_inactive AS inactive FROM rdb\$indices WHERE rdb\$index_name = 'PERSON_KEY';" |
+    input_has -x "INACTIVE *1"
+}
+
+# Run again: nothing changed, the record kept.
+rerun() { # CONF-LINE...
+  local dir=$work/rerun
+  prepare "$dir" "GCPolicy = cooperative" "$@" || return 1
+  input_has "quelvar_gc_guard.sql: the guard installed" <"$dir/install.log" || return 1
+  sql -b -i "$guard" "$dir/guard.fdb" | tee /dev/stderr |
+    input_has "quelvar_gc_guard.sql: the guard was installed already; nothing was changed" || return 1
+  recorded "$dir/guard.fdb"
+}
+recorded() { # DATABASE
+  sql "$1" <<<"SET LIST ON; SELECT rdb\$description AS recorded FROM rdb\$triggers WHERE rdb\$trigger_name = 'QUELVAR_GC_GUARD';" |
+    input_has -x "GCPolicy = cooperative"
+}
+
+# gbak -b and -c: the restored database refuses as the first did, and keeps
+# the record (which only counts where the engine cannot tell).
+restored() { # safe|unsafe CONF-LINE...
+  local dir=$work/restored db
+  db=$dir/guard.fdb
+  prepare "$dir" "GCPolicy = cooperative" "${@:2}" || return 1
+  gbak -b "$db" "$dir/guard.fbk" && gbak -c "$dir/guard.fbk" "$dir/restored.fdb" || return 1
+  recorded "$dir/restored.fdb" && diff -u <(expected_indexes "$1") <(indexes_made "$dir/restored.fdb")
+}
+
+# The drop script, twice; then the index is made.
+dropped() { # CONF-LINE...
+  local dir=$work/dropped db
+  db=$dir/guard.fdb
+  prepare "$dir" - "$@" || return 1
+  sql -b -i "$build/sql/quelvar_gc_guard_drop.sql" "$db" | tee /dev/stderr |
+    input_has "quelvar_gc_guard_drop.sql: the trigger and its exception dropped" || return 1
+  sql -b -i "$build/sql/quelvar_gc_guard_drop.sql" "$db" | tee /dev/stderr |
+    input_has "quelvar_gc_guard_drop.sql: no guard in this database; nothing was changed" || return 1
+  sql -b "$db" <<<"CREATE INDEX person_key ON person COMPUTED BY (strip(name)); COMMIT;"
+}
+
+echo "The GC guard on Firebird $(firebird_version), embedded"
+rm -rf "$work" && mkdir -p "$work" || exit 1
+# A SuperServer's GCPolicy as shipped; the test roots are cooperative
+# (scripts/firebird-env.sh).
+shipped="GCPolicy = combined"
+if firebird_can config_table; then
+  check superserver_as_shipped scenario superserver_as_shipped unsafe - "$shipped"
+  check superserver_cooperative scenario superserver_cooperative safe - "GCPolicy = cooperative"
+  check classic scenario classic safe - "ServerMode = Classic" "$shipped"
+  check superclassic scenario superclassic safe - "ServerMode = SuperClassic" "$shipped"
+  # The engine's word goes before the DBA's.
+  check superserver_recorded_cooperative scenario superserver_recorded_cooperative unsafe "GCPolicy = cooperative" "$shipped"
+else
+  # No RDB$CONFIG: the guard cannot tell, whatever the server does, until
+  # the DBA records it.
+  check superserver_as_shipped scenario superserver_as_shipped unsafe - "$shipped"
+  check cooperative_not_recorded scenario cooperative_not_recorded unsafe - "GCPolicy = cooperative"
+  check cooperative_recorded scenario cooperative_recorded safe "GCPolicy = cooperative" "GCPolicy = cooperative"
+  check classic_recorded scenario classic_recorded safe "ServerMode = Classic" "ServerMode = Classic" "$shipped"
+fi
+check alter_index alter_index "$shipped"
+check run_again rerun "$shipped"
+check backup_and_restore restored "$(firebird_can config_table && echo unsafe || echo safe)" "$shipped"
+check drop_script dropped "$shipped"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
