@@ -14,8 +14,10 @@
 # - ALTER INDEX: SET STATISTICS of such an index and making it inactive
 #   are allowed, making it active again refused;
 # - the script run again says that nothing was changed and keeps the
-#   record; a gbak backup and restore keeps the guard and the record; the
-#   drop script removes it and says so, twice.
+#   record; a gbak backup and restore keeps the guard and the record (and
+#   brings back an index over the functions unasked); the drop script
+#   removes it and says so, twice;
+# - the roads docs/troubleshooting.md names as unguarded are so.
 #
 #   tests/gc_guard/run.sh BUILD_DIR
 set -uo pipefail
@@ -99,19 +101,26 @@ scenario() {
   diff -u <(expected_indexes "$2") <(indexes_made "$dir/guard.fdb")
 }
 
+# An index over the functions made before the guard (what the migration
+# or an older database brings).
+made_before_the_guard() { # DATABASE
+  sql -b "$1" <<<"DROP TRIGGER quelvar_gc_guard; COMMIT;
+    CREATE INDEX person_key ON person COMPUTED BY (strip(name)); COMMIT;" && sql -b -i "$guard" "$1" >/dev/null
+}
+index_active() { # DATABASE INDEX
+  sql "$1" <<<"SET LIST ON; SELECT COALESCE(rdb\$index_inactive, 0) AS inactive FROM rdb\$indices WHERE rdb\$index_name = '$2';" |
+    input_has -x "INACTIVE *0"
+}
+
 # Inactive and active again: an index made before the guard.
 alter_index() { # CONF-LINE...
   local dir=$work/alter_index db
   db=$dir/guard.fdb
-  prepare "$dir" - "$@" || return 1
-  sql -b "$db" <<<"DROP TRIGGER quelvar_gc_guard; COMMIT;
-    CREATE INDEX person_key ON person COMPUTED BY (strip(name)); COMMIT;" || return 1
-  sql -b -i "$guard" "$db" || return 1
+  prepare "$dir" - "$@" && made_before_the_guard "$db" || return 1
   sql -b "$db" <<<"SET STATISTICS INDEX person_key; COMMIT; ALTER INDEX person_key INACTIVE; COMMIT;" || return 1
   sql "$db" <<<"ALTER INDEX person_key ACTIVE; COMMIT;" | tee /dev/stderr |
     input_has "refused: index PERSON_KEY of table PERSON computes its keys by the UDR function CS_OUT"
-  sql "$db" <<<"SET LIST ON; SELECT rdb\$index_inactive AS inactive FROM rdb\$indices WHERE rdb\$index_name = 'PERSON_KEY';" |
-    input_has -x "INACTIVE *1"
+  ! index_active "$db" PERSON_KEY
 }
 
 # Run again: nothing changed, the record kept.
@@ -128,14 +137,36 @@ recorded() { # DATABASE
     input_has -x "GCPolicy = cooperative"
 }
 
-# gbak -b and -c: the restored database refuses as the first did, and keeps
-# the record (which only counts where the engine cannot tell).
+# gbak -b and -c: the restored database refuses as the first did and keeps
+# the record (which only counts where the engine cannot tell); the restore
+# itself fires no DDL trigger, so it brings such an index back active.
 restored() { # safe|unsafe CONF-LINE...
   local dir=$work/restored db
   db=$dir/guard.fdb
-  prepare "$dir" "GCPolicy = cooperative" "${@:2}" || return 1
+  prepare "$dir" - "${@:2}" && made_before_the_guard "$db" &&
+    sql -b "$db" <<<"COMMENT ON TRIGGER quelvar_gc_guard IS 'GCPolicy = cooperative'; COMMIT;" || return 1
   gbak -b "$db" "$dir/guard.fbk" && gbak -c "$dir/guard.fbk" "$dir/restored.fdb" || return 1
-  recorded "$dir/restored.fdb" && diff -u <(expected_indexes "$1") <(indexes_made "$dir/restored.fdb")
+  index_active "$dir/restored.fdb" PERSON_KEY && recorded "$dir/restored.fdb" &&
+    diff -u <(expected_indexes "$1") <(indexes_made "$dir/restored.fdb")
+}
+
+# The roads docs/troubleshooting.md names as unguarded, where the guard
+# refuses the direct index: an attachment without database triggers (isql
+# -nodbtriggers), and a routine an index already uses that is changed to
+# call the functions.
+unguarded() { # CONF-LINE...
+  local dir=$work/unguarded db
+  db=$dir/guard.fdb
+  prepare "$dir" - "$@" || return 1
+  sql -b "$db" <<<"CREATE INDEX person_direct ON person COMPUTED BY (cs_out(name)); COMMIT;" && return 1
+  sql -b -nodbtriggers "$db" <<<"CREATE INDEX person_direct ON person COMPUTED BY (cs_out(name)); COMMIT;" &&
+    index_active "$db" PERSON_DIRECT || return 1
+  sql -b "$db" <<<"CREATE INDEX person_later ON person COMPUTED BY (trimmed(name)); COMMIT;
+    SET TERM ^;
+    ALTER FUNCTION trimmed (s VARCHAR(50) CHARACTER SET WIN1250) RETURNS VARCHAR(50) CHARACTER SET WIN1250
+    AS BEGIN RETURN cs_upper(s); END^
+    SET TERM ;^
+    COMMIT;" && index_active "$db" PERSON_LATER
 }
 
 # The drop script, twice; then the index is made.
@@ -174,5 +205,6 @@ check alter_index alter_index "$shipped"
 check run_again rerun "$shipped"
 check backup_and_restore restored "$(firebird_can config_table && echo unsafe || echo safe)" "$shipped"
 check drop_script dropped "$shipped"
+check unguarded_roads unguarded "$shipped"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
