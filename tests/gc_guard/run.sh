@@ -8,7 +8,8 @@
 #   once, through two PSQL functions, a procedure, a package, a computed
 #   column, a view) refused, naming the function, where the engine says
 #   this is a SuperServer without GCPolicy = cooperative (RDB$CONFIG, 4.0
-#   on) or, on 3.0, where the DBA has not recorded that the server is safe;
+#   on; in firebird.conf or the database's entry of databases.conf) or, on
+#   3.0, where the DBA has not recorded that the server is safe;
 #   made where it is safe. The EXECUTE STATEMENT case is the road
 #   docs/troubleshooting.md names as unguarded: always made;
 # - ALTER INDEX: SET STATISTICS of such an index and making it inactive
@@ -112,6 +113,14 @@ index_active() { # DATABASE INDEX
     input_has -x "INACTIVE *0"
 }
 
+# GCPolicy = cooperative in the database's entry of databases.conf only.
+databases_conf() {
+  local dir=$work/databases_conf
+  prepare "$dir" - "$shipped" || return 1
+  printf 'guard = %s {\n\tGCPolicy = cooperative\n}\n' "$dir/guard.fdb" >"$dir/firebird/databases.conf"
+  diff -u <(expected_indexes safe) <(indexes_made "$dir/guard.fdb")
+}
+
 # Inactive and active again: an index made before the guard.
 alter_index() { # CONF-LINE...
   local dir=$work/alter_index db
@@ -191,6 +200,7 @@ if firebird_can config_table; then
   check superserver_cooperative scenario superserver_cooperative safe - "GCPolicy = cooperative"
   check classic scenario classic safe - "ServerMode = Classic" "$shipped"
   check superclassic scenario superclassic safe - "ServerMode = SuperClassic" "$shipped"
+  check superserver_cooperative_in_databases_conf databases_conf
   # The engine's word goes before the DBA's.
   check superserver_recorded_cooperative scenario superserver_recorded_cooperative unsafe "GCPolicy = cooperative" "$shipped"
 else
