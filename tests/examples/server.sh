@@ -69,7 +69,7 @@ perl_client() { # SET
 library_client() { # LIBRARY SET
   local program=$build/tests/examples/quelvar_$1_client
   if [ ! -x "$program" ]; then
-    echo "  skip  $1_$2: no $(basename "$program") in this build (scripts/install-deps.sh clients, then build again)"
+    echo "  skip  $1_$2: no $(basename "$program") in $build (it is built where scripts/install-deps.sh clients installed its library; an engine's root has none)"
     return
   fi
   check "$1_$2" timeout 300 "$here/run.sh" "$program" "$(firebird_server_address "$work/$2.fdb")" "quelvar_$2" "$1"
