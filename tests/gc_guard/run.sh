@@ -18,6 +18,8 @@
 #   record; a gbak backup and restore keeps the guard and the record (and
 #   brings back an index over the functions unasked); the drop script
 #   removes it and says so, twice;
+# - the migration onto the UDR set keeps such an index unseen by the
+#   guard (on 3.0 even where the guard would refuse it);
 # - the roads docs/troubleshooting.md names as unguarded are so.
 #
 #   tests/gc_guard/run.sh BUILD_DIR
@@ -190,6 +192,29 @@ dropped() { # CONF-LINE...
   sql -b "$db" <<<"CREATE INDEX person_key ON person COMPUTED BY (strip(name)); COMMIT;"
 }
 
+# The migration onto the UDR keeps an index whose keys both modules give
+# alike, without ALTER INDEX: the guard does not see it, and the migration
+# passes even where the guard would refuse the index. WORD as in prepare.
+migration() { # NAME WORD CONF-LINE...
+  local dir=$work/$1 db output
+  db=$dir/guard.fdb
+  rm -rf "$dir" && mkdir -p "$dir" || return 1
+  firebird_env_setup "$dir/firebird" "$build/src" "$build/udr" >/dev/null || return 1
+  for line in "${@:3}"; do firebird_env_add_conf "$dir/firebird" "$line" || return 1; done
+  new_database "$db" "$build/sql/quelvar_udf.sql" >/dev/null || return 1
+  sql -b "$db" <<<"CREATE TABLE person (name VARCHAR(50) CHARACTER SET WIN1250);
+    CREATE INDEX person_key ON person COMPUTED BY (CAST(cs_out_upper(name) AS VARCHAR(50) CHARACTER SET NONE)); COMMIT;" &&
+    sql -b -i "$guard" "$db" >/dev/null || return 1
+  [ "$2" = - ] || sql -b "$db" <<<"COMMENT ON TRIGGER quelvar_gc_guard IS '$2'; COMMIT;" || return 1
+  output=$(sql -b -i "$build/sql/quelvar_udf_to_udr.sql" "$db")
+  echo "$output"
+  local engine
+  engine=$(sql "$db" <<<"SET LIST ON; SELECT COALESCE(TRIM(rdb\$engine_name), 'legacy') AS engine FROM rdb\$functions WHERE rdb\$function_name = 'CS_OUT_UPPER';" |
+    sed -n 's/^ENGINE  *//p')
+  echo "CS_OUT_UPPER is declared: $engine"
+  [ "$engine" = UDR ] && index_active "$db" PERSON_KEY && input_has "1 index(es) kept" <<<"$output"
+}
+
 echo "The GC guard on Firebird $(firebird_version), embedded"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 # A SuperServer's GCPolicy as shipped; the test roots are cooperative
@@ -210,6 +235,13 @@ else
   check cooperative_not_recorded scenario cooperative_not_recorded unsafe - "GCPolicy = cooperative"
   check cooperative_recorded scenario cooperative_recorded safe "GCPolicy = cooperative" "GCPolicy = cooperative"
   check classic_recorded scenario classic_recorded safe "ServerMode = Classic" "ServerMode = Classic" "$shipped"
+fi
+if firebird_can legacy_udfs; then
+  if firebird_can config_table; then
+    check migration_keeps_the_index migration migration_keeps_the_index - "GCPolicy = cooperative"
+  else
+    check migration_keeps_the_index_unseen migration migration_keeps_the_index_unseen - "$shipped"
+  fi
 fi
 check alter_index alter_index "$shipped"
 check run_again rerun "$shipped"
