@@ -134,14 +134,22 @@ alter_index() { # CONF-LINE...
   ! index_active "$db" PERSON_KEY
 }
 
-# Run again: nothing changed, the record kept.
+# Run again: nothing changed, the record kept; over an older body:
+# replaced.
 rerun() { # CONF-LINE...
   local dir=$work/rerun
   prepare "$dir" "GCPolicy = cooperative" "$@" || return 1
   input_has "quelvar_gc_guard.sql: the guard installed" <"$dir/install.log" || return 1
   sql -b -i "$guard" "$dir/guard.fdb" | tee /dev/stderr |
     input_has "quelvar_gc_guard.sql: the guard was installed already; nothing was changed" || return 1
-  recorded "$dir/guard.fdb"
+  recorded "$dir/guard.fdb" || return 1
+  # Another trigger, as an older version's, on other events: replaced, the
+  # record kept.
+  sql -b "$dir/guard.fdb" <<<"DROP TRIGGER quelvar_gc_guard; COMMIT;
+    SET TERM ^; CREATE TRIGGER quelvar_gc_guard AFTER CREATE INDEX AS BEGIN END^ SET TERM ;^ COMMIT;
+    COMMENT ON TRIGGER quelvar_gc_guard IS 'GCPolicy = cooperative'; COMMIT;" &&
+    sql -b -i "$guard" "$dir/guard.fdb" | tee /dev/stderr |
+    input_has "quelvar_gc_guard.sql: the guard replaced by this version" && recorded "$dir/guard.fdb"
 }
 recorded() { # DATABASE
   sql "$1" <<<"SET LIST ON; SELECT rdb\$description AS recorded FROM rdb\$triggers WHERE rdb\$trigger_name = 'QUELVAR_GC_GUARD';" |
