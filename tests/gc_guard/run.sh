@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# quelvar_gc_guard.sql against the real engine, embedded, each scenario in a
-# root of its own whose firebird.conf sets how the server collects garbage:
+# quelvar_gc_guard.sql against the real engine, embedded (and once through a
+# server of its own), each scenario in a root of its own whose
+# firebird.conf sets how the server collects garbage:
 # - every index of the cases below (fixture.sql has the routines) is made
 #   or refused as the guard should: an index over columns, UPPER or PSQL
 #   that calls no UDR always made; one that reaches a UDR function (at
@@ -31,6 +32,7 @@ build=$(cd "$1" && pwd) || exit 2
 work=$build/gc_guard
 source "$root/tests/support/isql.sh"
 source "$root/tests/support/checks.sh"
+source "$root/scripts/firebird-server.sh"
 guard=$build/sql/quelvar_gc_guard.sql
 
 # NAME#EXPRESSION#the UDR function it reaches (none: no UDR)
@@ -223,6 +225,23 @@ migration() { # NAME WORD CONF-LINE...
   [ "$engine" = UDR ] && index_active "$db" PERSON_KEY && input_has "1 index(es) kept" <<<"$output"
 }
 
+# The same cases through a server of its own over TCP, as shipped.
+through_a_server() { # safe|unsafe CONF-LINE...
+  local dir=$work/server line status
+  rm -rf "$dir" && mkdir -p "$dir" || return 1
+  firebird_server_files "$work" >"$dir/files.log" 2>&1 || { cat "$dir/files.log"; return 1; }
+  firebird_server_prepare "$dir" "$build/src" "$build/udr" >"$dir/prepare.log" 2>&1 || { cat "$dir/prepare.log"; return 1; }
+  for line in "${@:2}"; do firebird_env_add_conf "$dir/firebird" "$line" || return 1; done
+  new_database "$dir/guard.fdb" "$build/sql/quelvar_udr.sql" "$here/fixture.sql" >/dev/null &&
+    sql -b -i "$guard" "$dir/guard.fdb" && firebird_server_start "$dir" || return 1
+  diff -u <(expected_indexes "$1") <(indexes_made "$(firebird_server_address "$dir/guard.fdb")")
+  status=$?
+  firebird_server_stop
+  return $status
+}
+
+trap firebird_server_stop EXIT
+trap 'exit 1' INT TERM
 echo "The GC guard on Firebird $(firebird_version), embedded"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 # A SuperServer's GCPolicy as shipped; the test roots are cooperative
@@ -256,5 +275,7 @@ check run_again rerun "$shipped"
 check backup_and_restore restored "$(firebird_can config_table && echo unsafe || echo safe)" "$shipped"
 check drop_script dropped "$shipped"
 check unguarded_roads unguarded "$shipped"
+# Last: the server's login stays in the environment.
+check superserver_as_shipped_through_a_server through_a_server unsafe "$shipped"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
