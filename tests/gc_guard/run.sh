@@ -240,6 +240,31 @@ through_a_server() { # safe|unsafe CONF-LINE...
   return $status
 }
 
+# A user who is no administrator makes the index, through a server: where
+# RDB$CONFIG answers only administrators, the trigger reads it all the same.
+non_admin() { # safe|unsafe CONF-LINE...
+  local dir=$work/non_admin_$1 line db output status
+  rm -rf "$dir" && mkdir -p "$dir" || return 1
+  firebird_server_files "$work" >"$dir/files.log" 2>&1 || { cat "$dir/files.log"; return 1; }
+  firebird_server_prepare "$dir" "$build/src" "$build/udr" >"$dir/prepare.log" 2>&1 || { cat "$dir/prepare.log"; return 1; }
+  for line in "${@:2}"; do firebird_env_add_conf "$dir/firebird" "$line" || return 1; done
+  new_database "$dir/guard.fdb" "$build/sql/quelvar_udr.sql" >/dev/null && sql -b -i "$guard" "$dir/guard.fdb" &&
+    firebird_server_start "$dir" || return 1
+  db=$(firebird_server_address "$dir/guard.fdb")
+  sql -b "$db" <<<"CREATE USER guard_user PASSWORD 'guard1'; GRANT EXECUTE ON FUNCTION cs_out TO guard_user;
+    GRANT CREATE TABLE TO guard_user; COMMIT;" || return 1
+  output=$(ISC_USER=guard_user ISC_PASSWORD=guard1 sql "$db" <<<"SELECT COUNT(*) AS config_rows FROM rdb\$config;
+    CREATE TABLE person (name VARCHAR(50) CHARACTER SET WIN1250); COMMIT;
+    CREATE INDEX person_key ON person COMPUTED BY (cs_out(name)); COMMIT;")
+  echo "$output"
+  if [ "$1" = safe ]; then index_active "$db" PERSON_KEY; else
+    input_has "computes its keys by the UDR function CS_OUT, which crashes the garbage collector of a SuperServer (Firebird bug GH-6843), and this SuperServer collects garbage in the background (GCPolicy combined)" <<<"$output"
+  fi
+  status=$?
+  firebird_server_stop
+  return $status
+}
+
 trap firebird_server_stop EXIT
 trap 'exit 1' INT TERM
 echo "The GC guard on Firebird $(firebird_version), embedded"
@@ -277,5 +302,9 @@ check drop_script dropped "$shipped"
 check unguarded_roads unguarded "$shipped"
 # Last: the server's login stays in the environment.
 check superserver_as_shipped_through_a_server through_a_server unsafe "$shipped"
+if firebird_can config_table; then
+  check non_admin_cooperative non_admin safe "GCPolicy = cooperative"
+  check non_admin_as_shipped non_admin unsafe "$shipped"
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
