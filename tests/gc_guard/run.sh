@@ -167,8 +167,13 @@ restored() { # safe|unsafe CONF-LINE...
   prepare "$dir" - "${@:2}" && made_before_the_guard "$db" &&
     sql -b "$db" <<<"COMMENT ON TRIGGER quelvar_gc_guard IS 'GCPolicy = cooperative'; COMMIT;" || return 1
   gbak -b "$db" "$dir/guard.fbk" && gbak -c "$dir/guard.fbk" "$dir/restored.fdb" || return 1
+  # The 6.0 snapshot's restore writes no dependencies of a table's computed
+  # columns: a routine that reads one is no longer seen to reach the
+  # functions (docs/troubleshooting.md names this road).
+  local restored_misses='^$'
+  firebird_can schemas && [ "$1" = unsafe ] && restored_misses='^reads_a_computed_column: '
   index_active "$dir/restored.fdb" PERSON_KEY && recorded "$dir/restored.fdb" &&
-    diff -u <(expected_indexes "$1") <(indexes_made "$dir/restored.fdb")
+    diff -u <(expected_indexes "$1" | sed "s/\($restored_misses\).*/\1made/") <(indexes_made "$dir/restored.fdb")
 }
 
 # The roads docs/troubleshooting.md names as unguarded, where the guard
