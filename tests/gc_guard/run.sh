@@ -227,7 +227,7 @@ migration() { # NAME WORD CONF-LINE...
   engine=$(sql "$db" <<<"SET LIST ON; SELECT COALESCE(TRIM(rdb\$engine_name), 'legacy') AS engine FROM rdb\$functions WHERE rdb\$function_name = 'CS_OUT_UPPER';" |
     sed -n 's/^ENGINE  *//p')
   echo "CS_OUT_UPPER is declared: $engine"
-  [ "$engine" = UDR ] && index_active "$db" PERSON_KEY && input_has "1 index(es) kept" <<<"$output"
+  [ "$engine" = UDR ] && index_active "$db" PERSON_KEY && input_has "1 index kept" <<<"$output"
 }
 
 # The same cases through a server of its own over TCP, as shipped.
