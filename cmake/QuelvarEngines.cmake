@@ -26,7 +26,9 @@
 #            (RDB$CONFIG shows the settings in force), providers (a
 #            root can keep its attachments embedded), partial_indexes,
 #            schemas, parallel_workers, index_built_at_commit (ALTER INDEX
-#            ... ACTIVE builds it when the transaction commits); and the
+#            ... ACTIVE builds it when the transaction commits),
+#            ddl_waits (a CREATE of a name that another transaction has
+#            made, not committed yet, waits for it; 6.0 fails at once); and the
 #            engine faults the tests expect: gh6843 (Firebird's GH-6843: the
 #            garbage collector of a SuperServer dies computing a key by a
 #            UDR), sweep_crash (after its automatic sweep has computed one,
@@ -37,9 +39,9 @@
 set(QUELVAR_ENGINES
   #  VERSION FROM LAYOUT LOG USERS WORDING CAN...
   "2.5 tree classic25 root security2 2.5 legacy_udfs index_built_at_commit"
-  "3.0 debian12 debian var srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers gh6843 sweep_crash"
-  "4.0 debian13 debian root srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers gh6843 config_table replication"
-  "5.0 tree release root srp 3.0 legacy_udfs udr partial_indexes parallel_workers index_built_at_commit psql_functions providers gh6843 config_table replication"
+  "3.0 debian12 debian var srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers gh6843 sweep_crash ddl_waits"
+  "4.0 debian13 debian root srp 3.0 legacy_udfs udr index_built_at_commit psql_functions providers gh6843 config_table replication ddl_waits"
+  "5.0 tree release root srp 3.0 legacy_udfs udr partial_indexes parallel_workers index_built_at_commit psql_functions providers gh6843 config_table replication ddl_waits"
   "6.0 tree release root srp 6.0 udr partial_indexes schemas parallel_workers psql_functions providers gh6843 config_table replication"
 )
 
