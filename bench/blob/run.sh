@@ -29,8 +29,8 @@
 # elapsed times (SET STATS); the machine's load is printed beside them.
 #
 #   bench/blob/run.sh BUILD_DIR      (a build with QUELVAR_BUILD_BENCHMARKS)
-# Environment: BENCH_RUNS (7), BENCH_BLOB_SIZES ("100:100000 400:50000
-# 2000:20000 1048576:32", bytes:rows), BENCH_BLOB_FORCED_WRITES ("on off"),
+# Environment: BENCH_BLOB_RUNS (7), BENCH_BLOB_SIZES ("100:100000 400:50000
+# 2000:40000 1048576:64", bytes:rows), BENCH_BLOB_FORCED_WRITES ("on off"),
 # BENCH_BLOB_UPDATES (1; 0 leaves the UPDATEs out), BENCH_BLOB_BEFORE (a
 # libquelvar_udr.so of another build: its cs_out_blob is timed as
 # before_cs_out_blob, against this build's).
@@ -38,8 +38,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
-runs=${BENCH_RUNS:-7}
-sizes=${BENCH_BLOB_SIZES:-100:100000 400:50000 2000:20000 1048576:32}
+runs=${BENCH_BLOB_RUNS:-7}
+sizes=${BENCH_BLOB_SIZES:-100:100000 400:50000 2000:40000 1048576:64}
 forced_writes=${BENCH_BLOB_FORCED_WRITES:-on off}
 updates=${BENCH_BLOB_UPDATES:-1}
 before=${BENCH_BLOB_BEFORE:-}
