@@ -37,6 +37,8 @@ lines() { sql "$1" | sed 's/ *$//' | grep -v '^$'; }
 plan_sql="SET HEADING OFF; SELECT step || '|' || COALESCE(object_name, '') || '|' || COALESCE(code, '') || '|'
   || COALESCE(row_total, '') || '|' || COALESCE(row_key, '') || '|' || COALESCE(note, '') FROM quelvar_utf8_plan"
 plan() { lines "$1" <<<"$plan_sql${2:+($2)};"; } # DATABASE [ARGUMENT]
+# Firebird 6.0 names every table, index and domain with its schema.
+in_schema() { if firebird_can schemas; then echo "PUBLIC$1"; fi; }
 
 fixture() {
   new_database "$database" "$declaration" &&
@@ -57,18 +59,19 @@ has_row() { grep -qxF -- "$1" "$plan_file" || { echo "no row: $1"; return 1; }; 
 has_match() { grep -qE -- "$1" "$plan_file" || { echo "no row matching: $1"; return 1; }; }
 
 columns_and_domains() {
-  local ok=0
+  local ok=0 p px
+  p=$(in_schema .) px=${p//./\\.}
   has_match '^database\|\|\|\|\|default character set NONE, which would become UTF8; page size 8192$' || ok=1
-  has_match '^column\|CUSTOMER\.NAME\|\|7\|\|VARCHAR\(80\) CHARACTER SET NONE -> VARCHAR\(80\) CHARACTER SET UTF8; each value decided' || ok=1
-  has_match '^column\|CUSTOMER\.CITY\|\|7\|\|VARCHAR\(40\) CHARACTER SET WIN1250 COLLATE WIN_CZ -> VARCHAR\(40\) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI \(domain CITY_NAME\); read as WIN1250$' || ok=1
-  has_match '^column\|CUSTOMER\.NOTE\|\|7\|\|BLOB SUB_TYPE TEXT CHARACTER SET WIN1250 .*-> BLOB SUB_TYPE TEXT CHARACTER SET UTF8; read as WIN1250$' || ok=1
-  has_match '^column\|DOS_WORDS\.W\|\|2\|\|.* DOS852 COLLATE DB_CSY -> .* UTF8 COLLATE QUELVAR_UTF8_CS_CZ; read as DOS852$' || ok=1
-  has_match '^column\|ISO_WORDS\.W\|\|1\|\|CHAR\(30\) CHARACTER SET ISO8859_2 COLLATE CS_CZ -> CHAR\(30\) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ;' || ok=1
-  has_match '^column\|Quoted "Table"\.Text y\|\|2\|\|VARCHAR\(600\) CHARACTER SET WIN1250 COLLATE PXW_CSY ->' || ok=1
-  has_match '^column\|Quoted "Table"\.Key x\|\|2\|\|' || ok=1
-  has_row 'left|KEPT.U||||VARCHAR(20) CHARACTER SET UTF8: left as it is' || ok=1
-  has_row 'left|KEPT.O||||VARCHAR(20) CHARACTER SET OCTETS: left as it is' || ok=1
-  has_match '^domain\|CITY_NAME\|\|\|\|domain VARCHAR\(40\) CHARACTER SET WIN1250 COLLATE WIN_CZ -> CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI$' || ok=1
+  has_match '^column\|'"$px"'CUSTOMER\.NAME\|\|7\|\|VARCHAR\(80\) CHARACTER SET NONE -> VARCHAR\(80\) CHARACTER SET UTF8; each value decided' || ok=1
+  has_match '^column\|'"$px"'CUSTOMER\.CITY\|\|7\|\|VARCHAR\(40\) CHARACTER SET WIN1250 COLLATE WIN_CZ -> VARCHAR\(40\) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI \(domain CITY_NAME\); read as WIN1250$' || ok=1
+  has_match '^column\|'"$px"'CUSTOMER\.NOTE\|\|7\|\|BLOB SUB_TYPE TEXT CHARACTER SET WIN1250 .*-> BLOB SUB_TYPE TEXT CHARACTER SET UTF8; read as WIN1250$' || ok=1
+  has_match '^column\|'"$px"'DOS_WORDS\.W\|\|2\|\|.* DOS852 COLLATE DB_CSY -> .* UTF8 COLLATE QUELVAR_UTF8_CS_CZ; read as DOS852$' || ok=1
+  has_match '^column\|'"$px"'ISO_WORDS\.W\|\|1\|\|CHAR\(30\) CHARACTER SET ISO8859_2 COLLATE CS_CZ -> CHAR\(30\) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ;' || ok=1
+  has_match '^column\|'"$px"'Quoted "Table"\.Text y\|\|2\|\|VARCHAR\(600\) CHARACTER SET WIN1250 COLLATE PXW_CSY ->' || ok=1
+  has_match '^column\|'"$px"'Quoted "Table"\.Key x\|\|2\|\|' || ok=1
+  has_row "left|${p}KEPT.U"'||||VARCHAR(20) CHARACTER SET UTF8: left as it is' || ok=1
+  has_row "left|${p}KEPT.O"'||||VARCHAR(20) CHARACTER SET OCTETS: left as it is' || ok=1
+  has_match '^domain\|'"$px"'CITY_NAME\|\|\|\|domain VARCHAR\(40\) CHARACTER SET WIN1250 COLLATE WIN_CZ -> CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI$' || ok=1
   has_match '^summary\|.*; nothing was changed$' || ok=1
   return $ok
 }
@@ -77,20 +80,20 @@ columns_and_domains() {
 # dry run gives for the same column, and the dominant form is the commonest.
 same_as_repair() {
   local ours theirs
-  ours=$(grep -E '^(form|cannot decide)\|CUSTOMER\.NAME\|' "$plan_file" | cut -d'|' -f1,3,4,5)
+  ours=$(grep -E "^(form|cannot decide)\\|$(in_schema '\.')CUSTOMER\\.NAME\\|" "$plan_file" | cut -d'|' -f1,3,4,5)
   theirs=$(lines "$database" <<<"SET HEADING OFF; SELECT step || '|' || COALESCE(code, '') || '|' || IIF(step = 'form', row_total, 1) || '|'
     || COALESCE(row_key, '') FROM quelvar_repair_plan('CUSTOMER', 'NAME') WHERE step IN ('form', 'cannot decide');")
   diff <(echo "$theirs") <(echo "$ours") || return 1
-  [ -n "$ours" ] && has_match '^dominant\|CUSTOMER\.NAME\|4\|4\|\|the values it cannot decide would be read as Windows-1250'
+  [ -n "$ours" ] && has_match "^dominant\\|$(in_schema '\.')CUSTOMER\\.NAME\\|"'4\|4\|\|the values it cannot decide would be read as Windows-1250'
 }
 names_the_unconverted_byte() {
   [ "$(grep -c '^not converted|' "$plan_file")" = 1 ] &&
-    has_row 'not converted|Quoted "Table".Text y||1|k2|its bytes do not come back from UTF8: a byte WIN1250 has no character for'
+    has_row "not converted|$(in_schema .)Quoted \"Table\".Text y||1|k2|"'its bytes do not come back from UTF8: a byte WIN1250 has no character for'
 }
 named_as_mixed() {
   local out
   out=$(plan "$database" "'DOS_WORDS.W'") || return 1
-  grep -q '^form|DOS_WORDS.W|6|2|' <<<"$out" && grep -q '^column|DOS_WORDS.W|.*each value decided' <<<"$out" ||
+  grep -qF "form|$(in_schema .)DOS_WORDS.W|6|2|" <<<"$out" && grep -q "^column|$(in_schema .)DOS_WORDS.W|.*each value decided" <<<"$out" ||
     { echo "$out"; return 1; }
   out=$(plan "$database" "'NO_SUCH.COLUMN'" 2>&1) && { echo "not refused"; return 1; }
   grep -qF "no text column NO_SUCH.COLUMN in a user table" <<<"$out" || { echo "$out"; return 1; }
@@ -111,7 +114,7 @@ index_fits() { # DATABASE COLUMN_TYPES INDEX_COLUMNS
   echo "DROP TABLE t; COMMIT;" | sql "$1" >/dev/null 2>&1
   return $status
 }
-verdict() { grep -q "^index|$1||[0-9]*||fits:" "$plan_file" && echo fits || echo "does not fit"; }
+verdict() { grep -q "^index|$(in_schema .)$1||[0-9]*||fits:" "$plan_file" && echo fits || echo "does not fit"; }
 engine_says() { if index_fits "$@"; then echo fits; else echo "does not fit"; fi; }
 indexes_as_the_engine() {
   local db8=$work/keys8.fdb db16=$work/keys16.fdb ok=0 name types columns
@@ -124,7 +127,7 @@ QUOTED_TEXT|v VARCHAR(600) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ|v
 CUSTOMER_CITY|v VARCHAR(40) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI, id INTEGER|v, id
 DOS_W|v VARCHAR(60) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ|v
 ROWS
-  has_match '^index\|QUOTED_TEXT\|\|3608\|\|does not fit: .*would fit: page size 16384 .*of at most 339 characters$' || ok=1
+  has_match "^index\\|$(in_schema '\.')QUOTED_TEXT\\|"'\|3608\|\|does not fit: .*would fit: page size 16384 .*of at most 339 characters$' || ok=1
   engine_says "$db16" "v VARCHAR(600) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx fits ||
     { echo "QUOTED_TEXT does not fit at 16384"; ok=1; }
   engine_says "$db8" "v VARCHAR(339) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx fits &&
@@ -212,7 +215,7 @@ dialect_1() {
   gfix -sql_dialect 3 "$db" && sql "$db" <"$repair_script" >/dev/null && sql "$db" <"$utf8_script" >/dev/null || return 1
   out=$(plan "$db") || return 1
   grep -q '^database|||||default character set WIN1250, which would become UTF8' <<<"$out" &&
-    grep -q '^column|TOWN.NAME||0||VARCHAR(40) CHARACTER SET WIN1250 COLLATE WIN_CZ -> VARCHAR(40) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI; read as WIN1250$' <<<"$out" ||
+    grep -q "^column|$(in_schema .)TOWN.NAME||0||"'VARCHAR(40) CHARACTER SET WIN1250 COLLATE WIN_CZ -> VARCHAR(40) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI; read as WIN1250$' <<<"$out" ||
     { echo "$out"; return 1; }
 }
 
