@@ -93,8 +93,8 @@ names_the_unconverted_byte() {
 named_as_mixed() {
   local out
   out=$(plan "$database" "'DOS_WORDS.W'") || return 1
-  grep -qF "form|$(in_schema .)DOS_WORDS.W|6|2|" <<<"$out" && grep -q "^column|$(in_schema .)DOS_WORDS.W|.*each value decided" <<<"$out" ||
-    { echo "$out"; return 1; }
+  { grep -qF "form|$(in_schema .)DOS_WORDS.W|6|2|" <<<"$out" &&
+    grep -q "^column|$(in_schema .)DOS_WORDS.W|.*each value decided" <<<"$out"; } || { echo "$out"; return 1; }
   out=$(plan "$database" "'NO_SUCH.COLUMN'" 2>&1) && { echo "not refused"; return 1; }
   grep -qF "no text column NO_SUCH.COLUMN in a user table" <<<"$out" || { echo "$out"; return 1; }
 }
@@ -130,8 +130,8 @@ ROWS
   has_match "^index\\|$(in_schema '\.')QUOTED_TEXT\\|"'\|3608\|\|does not fit: .*would fit: page size 16384 .*of at most 339 characters$' || ok=1
   engine_says "$db16" "v VARCHAR(600) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx fits ||
     { echo "QUOTED_TEXT does not fit at 16384"; ok=1; }
-  engine_says "$db8" "v VARCHAR(339) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx fits &&
-    engine_says "$db8" "v VARCHAR(340) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx 'does not fit' ||
+  { engine_says "$db8" "v VARCHAR(339) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx fits &&
+    engine_says "$db8" "v VARCHAR(340) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx 'does not fit'; } ||
     { echo "339 characters is not the engine's longest at 8192"; ok=1; }
   return $ok
 }
@@ -144,7 +144,7 @@ collation_pairs=(
   'CS_CZ ISO8859_2 QUELVAR_UTF8_CS_CZ' 'DB_CSY DOS852 QUELVAR_UTF8_CS_CZ' 'PDOX_CSY DOS852 QUELVAR_UTF8_CS_CZ'
 )
 collations_as_the_engine() {
-  local db=$work/collations.fdb ok=0 pair source charset twin cast statement sensitivity differences note
+  local db=$work/collations.fdb ok=0 pair source charset twin statement sensitivity differences note
   rm -f "$db"
   echo "CREATE DATABASE '$db' DEFAULT CHARACTER SET UTF8;" | isql_on_none || return 1
   {
@@ -154,11 +154,9 @@ collations_as_the_engine() {
   } | sql "$db" || return 1
   for pair in "${collation_pairs[@]}"; do
     read -r source charset twin <<<"$pair"
-    statement=$(sql "$db" <<<"SET HEADING OFF; SELECT create_sql FROM quelvar\$utf8_collation('$source');" 2>/dev/null |
-      sed 's/ *$//' | grep -v '^$')
-    [ -n "$statement" ] || statement=$(printf "SELECT create_sql FROM quelvar\$utf8_collation('%s');" "$source" |
-      sql "$database" | sed 's/ *$//' | grep 'CREATE COLLATION')
-    sql "$db" <<<"$statement; COMMIT;" >/dev/null 2>&1 || true
+    statement=$(printf "SET HEADING OFF; SELECT create_sql FROM quelvar\$utf8_collation('%s');" "$source" | lines "$database")
+    [ "$(lines "$db" <<<"SET HEADING OFF; SELECT COUNT(*) FROM rdb\$collations WHERE rdb\$collation_name = '$twin';")" -gt 0 ] ||
+      sql "$db" <<<"$statement; COMMIT;" >/dev/null || { echo "$source: $statement fails"; return 1; }
     cast() { echo "CAST('$1' AS VARCHAR(20) CHARACTER SET $2)"; }
     sensitivity=$(lines "$db" <<<"SET HEADING OFF; SELECT
       IIF($(cast a "$charset") = $(cast A "$charset") COLLATE $source, 'ci', 'cs') || IIF($(cast a "$charset") = $(cast á "$charset") COLLATE $source, 'ai', 'as') || ' '
@@ -174,7 +172,7 @@ SELECT (SELECT COUNT(*) FROM
 SQL
 )
     note=$(printf "SET HEADING OFF; SELECT note FROM quelvar\$utf8_collation('%s');" "$source" | lines "$database")
-    if [ "$(echo $differences)" = 0 ]; then
+    if [ "${differences// /}" = 0 ]; then
       grep -q 'the same order and equality' <<<"$note" || { echo "$source: the same over the words, but the plan says: $note"; ok=1; }
     else
       grep -q 'the order differs' <<<"$note" || { echo "$source: $differences differences, but the plan says: $note"; ok=1; }
@@ -198,7 +196,8 @@ SQL
 changes_nothing() {
   local copy=$work/read-only.fdb before
   before=$(table_bytes "$database")
-  plan "$database" >/dev/null && [ "$before" = "$(table_bytes "$database")" ] || { echo "a table's bytes changed"; return 1; }
+  plan "$database" >/dev/null || return 1
+  [ "$before" = "$(table_bytes "$database")" ] || { echo "a table's bytes changed"; return 1; }
   cp "$database" "$copy" && gfix -mode read_only "$copy" && cp "$copy" "$copy.before" || return 1
   plan "$copy" | input_has 'nothing was changed$' || { echo "no plan on the read-only copy"; return 1; }
   cmp "$copy.before" "$copy"
@@ -214,8 +213,8 @@ dialect_1() {
   grep -qF "this database is in SQL dialect 1" <<<"$out" || { echo "$out"; return 1; }
   gfix -sql_dialect 3 "$db" && sql "$db" <"$repair_script" >/dev/null && sql "$db" <"$utf8_script" >/dev/null || return 1
   out=$(plan "$db") || return 1
-  grep -q '^database|||||default character set WIN1250, which would become UTF8' <<<"$out" &&
-    grep -q "^column|$(in_schema .)TOWN.NAME||0||"'VARCHAR(40) CHARACTER SET WIN1250 COLLATE WIN_CZ -> VARCHAR(40) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI; read as WIN1250$' <<<"$out" ||
+  { grep -q '^database|||||default character set WIN1250, which would become UTF8' <<<"$out" &&
+    grep -q "^column|$(in_schema .)TOWN.NAME||0||"'VARCHAR(40) CHARACTER SET WIN1250 COLLATE WIN_CZ -> VARCHAR(40) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI; read as WIN1250$' <<<"$out"; } ||
     { echo "$out"; return 1; }
 }
 
@@ -232,8 +231,8 @@ CREATE TABLE public.customer (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(60) 
 COMMIT;
 SQL
   out=$(plan "$db") || return 1
-  grep -q '^column|SALES.CUSTOMER.NAME||0||VARCHAR(60) CHARACTER SET DOS852' <<<"$out" &&
-    grep -q '^column|PUBLIC.CUSTOMER.NAME||0||VARCHAR(60) CHARACTER SET NONE' <<<"$out" || { echo "$out"; return 1; }
+  { grep -q '^column|SALES.CUSTOMER.NAME||0||VARCHAR(60) CHARACTER SET DOS852' <<<"$out" &&
+    grep -q '^column|PUBLIC.CUSTOMER.NAME||0||VARCHAR(60) CHARACTER SET NONE' <<<"$out"; } || { echo "$out"; return 1; }
 }
 
 echo "quelvar_utf8.sql in SQL, declared by $declaration"

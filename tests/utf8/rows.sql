@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Rows typed in UTF-8 on a UTF8 connection, stored by the engine's own
    transliteration; the NONE column holds Windows-1250, CP852 and UTF-8
    bytes, and two short values that cannot be told. */

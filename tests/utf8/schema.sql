@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The schema of the dry run's test: each moved character set, a domain, a
    memo, mixed rows in a NONE column, a byte WIN1250 has no character for,
    an index that would not fit in UTF8, quoted names, Czech collations. */
