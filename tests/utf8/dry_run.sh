@@ -52,7 +52,8 @@ refuses_without_repair() {
     { echo "$out"; return 1; }
 }
 install() {
-  sql "$database" <"$repair_script" >/dev/null && sql "$database" <"$utf8_script" | input_has 'is ready' &&
+  sql "$database" <"$repair_script" >/dev/null && sql "$database" <"$utf8_script" >/dev/null &&
+    sql "$database" <"$utf8_script" | input_has 'is ready' &&
     plan "$database" >"$plan_file"
 }
 has_row() { grep -qxF -- "$1" "$plan_file" || { echo "no row: $1"; return 1; }; }
@@ -72,7 +73,10 @@ columns_and_domains() {
   has_row "left|${p}KEPT.U"'||||VARCHAR(20) CHARACTER SET UTF8: left as it is' || ok=1
   has_row "left|${p}KEPT.O"'||||VARCHAR(20) CHARACTER SET OCTETS: left as it is' || ok=1
   has_match '^domain\|'"$px"'CITY_NAME\|\|\|\|domain VARCHAR\(40\) CHARACTER SET WIN1250 COLLATE WIN_CZ -> CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI$' || ok=1
-  has_match '^summary\|.*; nothing was changed$' || ok=1
+  # Each moved column of a stored table has its estimate.
+  [ "$(grep -c '^estimate|' "$plan_file")" = "$(grep -c '^column|' "$plan_file")" ] || { echo "a column without its estimate"; ok=1; }
+  has_match '^estimate\|'"$px"'CUSTOMER\.NAME\|\|7\|\|about [0-9.]+ s: its 7 rows read and converted in [0-9.]+ s by this dry run, and written at [0-9.]+ us a row' || ok=1
+  has_match '^summary\|\|\|[0-9]+\|\|quelvar_utf8_plan: 8 columns \(3 decided value by value\) and 1 domains would become UTF8, [0-9]+ left in other character sets; 0 values cannot be decided, 1 would not convert; 1 of 4 indexes over moved columns would not fit; 2 UTF8 Czech collations to make; 28 rows, about [0-9.]+ s to read, convert and write them; nothing was changed$' || ok=1
   return $ok
 }
 
@@ -240,7 +244,7 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
 check "the schema and its rows" fixture
 check "refused without the column repair's procedures" refuses_without_repair
-check "the script and the plan" install
+check "the script runs, and runs again; the plan" install
 check engine firebird_engine_check "$database" embedded
 check "every column and domain, moved or left, and the summary" columns_and_domains
 check "the forms and the undecided values are the column repair's" same_as_repair
