@@ -63,9 +63,9 @@ columns_and_domains() {
   local ok=0 p px
   p=$(in_schema .) px=${p//./\\.}
   has_match '^database\|\|\|\|\|default character set NONE, which would become UTF8; page size 8192$' || ok=1
-  has_match '^column\|'"$px"'CUSTOMER\.NAME\|\|7\|\|VARCHAR\(80\) CHARACTER SET NONE -> VARCHAR\(80\) CHARACTER SET UTF8; each value decided' || ok=1
-  has_match '^column\|'"$px"'CUSTOMER\.CITY\|\|7\|\|VARCHAR\(40\) CHARACTER SET WIN1250 COLLATE WIN_CZ -> VARCHAR\(40\) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI \(domain CITY_NAME\); read as WIN1250$' || ok=1
-  has_match '^column\|'"$px"'CUSTOMER\.NOTE\|\|7\|\|BLOB SUB_TYPE TEXT CHARACTER SET WIN1250 .*-> BLOB SUB_TYPE TEXT CHARACTER SET UTF8; read as WIN1250$' || ok=1
+  has_match '^column\|'"$px"'CUSTOMER\.NAME\|\|8\|\|VARCHAR\(80\) CHARACTER SET NONE -> VARCHAR\(80\) CHARACTER SET UTF8; each value decided' || ok=1
+  has_match '^column\|'"$px"'CUSTOMER\.CITY\|\|8\|\|VARCHAR\(40\) CHARACTER SET WIN1250 COLLATE WIN_CZ -> VARCHAR\(40\) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI \(domain CITY_NAME\); read as WIN1250$' || ok=1
+  has_match '^column\|'"$px"'CUSTOMER\.NOTE\|\|8\|\|BLOB SUB_TYPE TEXT CHARACTER SET WIN1250 .*-> BLOB SUB_TYPE TEXT CHARACTER SET UTF8; read as WIN1250$' || ok=1
   has_match '^column\|'"$px"'DOS_WORDS\.W\|\|2\|\|.* DOS852 COLLATE DB_CSY -> .* UTF8 COLLATE QUELVAR_UTF8_CS_CZ; read as DOS852$' || ok=1
   has_match '^column\|'"$px"'ISO_WORDS\.W\|\|1\|\|CHAR\(30\) CHARACTER SET ISO8859_2 COLLATE CS_CZ -> CHAR\(30\) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ;' || ok=1
   has_match '^column\|'"$px"'Quoted "Table"\.Text y\|\|2\|\|VARCHAR\(600\) CHARACTER SET WIN1250 COLLATE PXW_CSY ->' || ok=1
@@ -75,8 +75,8 @@ columns_and_domains() {
   has_match '^domain\|'"$px"'CITY_NAME\|\|\|\|domain VARCHAR\(40\) CHARACTER SET WIN1250 COLLATE WIN_CZ -> CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI$' || ok=1
   # Each moved column of a stored table has its estimate.
   [ "$(grep -c '^estimate|' "$plan_file")" = "$(grep -c '^column|' "$plan_file")" ] || { echo "a column without its estimate"; ok=1; }
-  has_match '^estimate\|'"$px"'CUSTOMER\.NAME\|\|7\|\|about [0-9.]+ s: its 7 rows read and converted in [0-9.]+ s by this dry run, and written at [0-9.]+ us a row' || ok=1
-  has_match '^summary\|\|\|[0-9]+\|\|quelvar_utf8_plan: 8 columns \(3 decided value by value\) and 1 domains would become UTF8, [0-9]+ left in other character sets; 0 values cannot be decided, 1 would not convert; 1 of 4 indexes over moved columns would not fit; 2 UTF8 Czech collations to make; 28 rows, about [0-9.]+ s to read, convert and write them; nothing was changed$' || ok=1
+  has_match '^estimate\|'"$px"'CUSTOMER\.NAME\|\|8\|\|about [0-9.]+ s: its 8 rows read and converted in [0-9.]+ s by this dry run, and written at [0-9.]+ us a row' || ok=1
+  has_match '^summary\|\|\|[0-9]+\|\|quelvar_utf8_plan: 8 columns \(3 decided value by value\) and 1 domains would become UTF8, [0-9]+ left in other character sets; 1 values cannot be decided, 1 would not convert; 1 of 4 indexes over moved columns would not fit; 2 UTF8 Czech collations to make; 31 rows, about [0-9.]+ s to read, convert and write them; nothing was changed$' || ok=1
   return $ok
 }
 
@@ -88,6 +88,7 @@ same_as_repair() {
   theirs=$(lines "$database" <<<"SET HEADING OFF; SELECT step || '|' || COALESCE(code, '') || '|' || IIF(step = 'form', row_total, 1) || '|'
     || COALESCE(row_key, '') FROM quelvar_repair_plan('CUSTOMER', 'NAME') WHERE step IN ('form', 'cannot decide');")
   diff <(echo "$theirs") <(echo "$ours") || return 1
+  has_match "^cannot decide\\|$(in_schema '\.')CUSTOMER\\.NAME\\|0\\|1\\|8\\|$" || return 1
   [ -n "$ours" ] && has_match "^dominant\\|$(in_schema '\.')CUSTOMER\\.NAME\\|"'4\|4\|\|the values it cannot decide would be read as Windows-1250'
 }
 names_the_unconverted_byte() {
@@ -147,8 +148,18 @@ collation_pairs=(
   'WIN_CZ WIN1250 QUELVAR_UTF8_CS_CZ_CI' 'WIN_CZ_CI_AI WIN1250 QUELVAR_UTF8_CS_CZ_CI_AI' 'PXW_CSY WIN1250 QUELVAR_UTF8_CS_CZ'
   'CS_CZ ISO8859_2 QUELVAR_UTF8_CS_CZ' 'DB_CSY DOS852 QUELVAR_UTF8_CS_CZ' 'PDOX_CSY DOS852 QUELVAR_UTF8_CS_CZ'
 )
+# What the engine says of a collation: is 'a' = 'A', 'a' = 'á', 'č' = 'Č', 'e' = 'ě'.
+asked() { # CHARSET COLLATION
+  local pair first second sql=""
+  for pair in 'a A' 'a á' 'č Č' 'e ě'; do
+    read -r first second <<<"$pair"
+    set -- "$1" "$2" "$first" "$second"
+    sql="$sql${sql:+ || }IIF(CAST('$3' AS VARCHAR(20) CHARACTER SET $1) = CAST('$4' AS VARCHAR(20) CHARACTER SET $1) COLLATE $2, 'y', 'n')"
+  done
+  echo "$sql"
+}
 collations_as_the_engine() {
-  local db=$work/collations.fdb ok=0 pair source charset twin statement sensitivity differences note
+  local db=$work/collations.fdb ok=0 pair source source_set twin statement sensitivity differences note
   rm -f "$db"
   echo "CREATE DATABASE '$db' DEFAULT CHARACTER SET UTF8;" | isql_on_none || return 1
   {
@@ -157,22 +168,19 @@ collations_as_the_engine() {
     echo "COMMIT;"
   } | sql "$db" || return 1
   for pair in "${collation_pairs[@]}"; do
-    read -r source charset twin <<<"$pair"
+    read -r source source_set twin <<<"$pair"
     statement=$(printf "SET HEADING OFF; SELECT create_sql FROM quelvar\$utf8_collation('%s');" "$source" | lines "$database")
     [ "$(lines "$db" <<<"SET HEADING OFF; SELECT COUNT(*) FROM rdb\$collations WHERE rdb\$collation_name = '$twin';")" -gt 0 ] ||
       sql "$db" <<<"$statement; COMMIT;" >/dev/null || { echo "$source: $statement fails"; return 1; }
-    cast() { echo "CAST('$1' AS VARCHAR(20) CHARACTER SET $2)"; }
-    sensitivity=$(lines "$db" <<<"SET HEADING OFF; SELECT
-      IIF($(cast a "$charset") = $(cast A "$charset") COLLATE $source, 'ci', 'cs') || IIF($(cast a "$charset") = $(cast á "$charset") COLLATE $source, 'ai', 'as') || ' '
-      || IIF($(cast a UTF8) = $(cast A UTF8) COLLATE $twin, 'ci', 'cs') || IIF($(cast a UTF8) = $(cast á UTF8) COLLATE $twin, 'ai', 'as') FROM rdb\$database;")
+    sensitivity=$(lines "$db" <<<"SET HEADING OFF; SELECT $(asked "$source_set" "$source") || ' ' || $(asked UTF8 "$twin") FROM rdb\$database;")
     [ "${sensitivity% *}" = "${sensitivity#* }" ] || { echo "$source against $twin: $sensitivity"; ok=1; }
     differences=$(lines "$db" <<SQL
 SET HEADING OFF;
 SELECT (SELECT COUNT(*) FROM
-  (SELECT w, ROW_NUMBER() OVER (ORDER BY CAST(w AS VARCHAR(20) CHARACTER SET $charset) COLLATE $source, w COLLATE UNICODE) n FROM words) a
+  (SELECT w, ROW_NUMBER() OVER (ORDER BY CAST(w AS VARCHAR(20) CHARACTER SET $source_set) COLLATE $source, w COLLATE UNICODE) n FROM words) a
   JOIN (SELECT w, ROW_NUMBER() OVER (ORDER BY w COLLATE $twin, w COLLATE UNICODE) n FROM words) b ON a.n = b.n WHERE a.w <> b.w)
-  + (SELECT COUNT(*) FROM words x JOIN words y ON (CAST(x.w AS VARCHAR(20) CHARACTER SET $charset) COLLATE $source
-       = CAST(y.w AS VARCHAR(20) CHARACTER SET $charset)) IS DISTINCT FROM (x.w COLLATE $twin = y.w)) FROM rdb\$database;
+  + (SELECT COUNT(*) FROM words x JOIN words y ON (CAST(x.w AS VARCHAR(20) CHARACTER SET $source_set) COLLATE $source
+       = CAST(y.w AS VARCHAR(20) CHARACTER SET $source_set)) IS DISTINCT FROM (x.w COLLATE $twin = y.w)) FROM rdb\$database;
 SQL
 )
     note=$(printf "SET HEADING OFF; SELECT note FROM quelvar\$utf8_collation('%s');" "$source" | lines "$database")
@@ -205,6 +213,17 @@ changes_nothing() {
   cp "$database" "$copy" && gfix -mode read_only "$copy" && cp "$copy" "$copy.before" || return 1
   plan "$copy" | input_has 'nothing was changed$' || { echo "no plan on the read-only copy"; return 1; }
   cmp "$copy.before" "$copy"
+}
+
+# docs/utf8.md shows the plan of this schema: each of its lines is one
+# the plan gives here (on 6.0 without the schema PUBLIC).
+docs_show_this_plan() {
+  local shown missing
+  shown=$(grep -E '^    (database|column|form|dominant|cannot decide|not converted|left|domain|index|collation)\|' \
+    "$root/docs/utf8.md" | sed 's/^    //')
+  [ -n "$shown" ] || { echo "docs/utf8.md shows no plan"; return 1; }
+  missing=$(grep -vxF -f <(sed 's/|PUBLIC\./|/' "$plan_file") <<<"$shown")
+  [ -z "$missing" ] || { echo "docs/utf8.md shows rows the plan does not give:"; echo "$missing"; return 1; }
 }
 
 dialect_1() {
@@ -253,6 +272,7 @@ check "a declared column named as mixed; a name that is no column refused" named
 check "the index verdicts are the engine's" indexes_as_the_engine
 check "the collations it names are the engine's twins, as its notes say" collations_as_the_engine
 check "nothing changes: the tables' bytes, and a read-only copy's file" changes_nothing
+check "the plan shown in the docs is this one" docs_show_this_plan
 check "dialect 1 refused, then planned once gfix makes it dialect 3" dialect_1
 check "every schema's tables (6.0)" every_schema
 echo "$passed passed, $failed failed"
