@@ -43,7 +43,8 @@ in_schema() { if firebird_can schemas; then echo "PUBLIC$1"; fi; }
 fixture() {
   new_database "$database" "$declaration" &&
     sql "$database" <"$here/schema.sql" && sql "$database" <"$here/rows.sql" &&
-    charset=NONE sql "$database" <<<"INSERT INTO \"Quoted \"\"Table\"\"\" VALUES ('k2', x'41814142'); COMMIT;"
+    charset=NONE sql "$database" <<<"INSERT INTO \"Quoted \"\"Table\"\"\" VALUES ('k2', x'41814142');
+      UPDATE customer SET note = x'41814142' WHERE id = 8; COMMIT;"
 }
 refuses_without_repair() {
   local out
@@ -70,13 +71,15 @@ columns_and_domains() {
   has_match '^column\|'"$px"'ISO_WORDS\.W\|\|1\|\|CHAR\(30\) CHARACTER SET ISO8859_2 COLLATE CS_CZ -> CHAR\(30\) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ;' || ok=1
   has_match '^column\|'"$px"'Quoted "Table"\.Text y\|\|2\|\|VARCHAR\(600\) CHARACTER SET WIN1250 COLLATE PXW_CSY ->' || ok=1
   has_match '^column\|'"$px"'Quoted "Table"\.Key x\|\|2\|\|' || ok=1
+  # Longer than the functions take, through the memo ones: a CP852 text.
+  has_match '^form\|'"$px"'LONG_TEXTS\.T\|6\|1\|\|$' || ok=1
   has_row "left|${p}KEPT.U"'||||VARCHAR(20) CHARACTER SET UTF8: left as it is' || ok=1
   has_row "left|${p}KEPT.O"'||||VARCHAR(20) CHARACTER SET OCTETS: left as it is' || ok=1
   has_match '^domain\|'"$px"'CITY_NAME\|\|\|\|domain VARCHAR\(40\) CHARACTER SET WIN1250 COLLATE WIN_CZ -> CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ_CI$' || ok=1
   # Each moved column of a stored table has its estimate.
   [ "$(grep -c '^estimate|' "$plan_file")" = "$(grep -c '^column|' "$plan_file")" ] || { echo "a column without its estimate"; ok=1; }
   has_match '^estimate\|'"$px"'CUSTOMER\.NAME\|\|8\|\|about [0-9.]+ s: its 8 rows read and converted in [0-9.]+ s by this dry run, and written at [0-9.]+ us a row' || ok=1
-  has_match '^summary\|\|\|[0-9]+\|\|quelvar_utf8_plan: 8 columns \(3 decided value by value\) and 1 domains would become UTF8, [0-9]+ left in other character sets; 1 values cannot be decided, 1 would not convert; 1 of 4 indexes over moved columns would not fit; 2 UTF8 Czech collations to make; 31 rows, about [0-9.]+ s to read, convert and write them; nothing was changed$' || ok=1
+  has_match '^summary\|\|\|[0-9]+\|\|quelvar_utf8_plan: 9 columns \(4 decided value by value\) and 1 domains would become UTF8, [0-9]+ left in other character sets; 1 values cannot be decided, 2 would not convert; 1 of 4 indexes over moved columns would not fit; 2 UTF8 Czech collations to make; 32 rows, about [0-9.]+ s to read, convert and write them; nothing was changed$' || ok=1
   return $ok
 }
 
@@ -92,7 +95,8 @@ same_as_repair() {
   [ -n "$ours" ] && has_match "^dominant\\|$(in_schema '\.')CUSTOMER\\.NAME\\|"'4\|4\|\|the values it cannot decide would be read as Windows-1250'
 }
 names_the_unconverted_byte() {
-  [ "$(grep -c '^not converted|' "$plan_file")" = 1 ] &&
+  [ "$(grep -c '^not converted|' "$plan_file")" = 2 ] &&
+    has_row "not converted|$(in_schema .)CUSTOMER.NOTE||1|8|"'its bytes do not come back from UTF8: a byte WIN1250 has no character for' &&
     has_row "not converted|$(in_schema .)Quoted \"Table\".Text y||1|k2|"'its bytes do not come back from UTF8: a byte WIN1250 has no character for'
 }
 named_as_mixed() {
@@ -267,7 +271,7 @@ check "the script runs, and runs again; the plan" install
 check engine firebird_engine_check "$database" embedded
 check "every column and domain, moved or left, and the summary" columns_and_domains
 check "the forms and the undecided values are the column repair's" same_as_repair
-check "the byte WIN1250 has no character for, by its key" names_the_unconverted_byte
+check "the byte WIN1250 has no character for, in a VARCHAR and a memo, by its key" names_the_unconverted_byte
 check "a declared column named as mixed; a name that is no column refused" named_as_mixed
 check "the index verdicts are the engine's" indexes_as_the_engine
 check "the collations it names are the engine's twins, as its notes say" collations_as_the_engine

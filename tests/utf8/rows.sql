@@ -15,5 +15,9 @@ INSERT INTO dos_words VALUES (1, 'Dědeček řeže dříví');
 INSERT INTO dos_words VALUES (2, 'Křížová 12');
 INSERT INTO iso_words VALUES (1, 'Šťastné a veselé');
 INSERT INTO "Quoted ""Table""" VALUES ('k1', 'Žena s dítětem');
+/* Longer than the 2000 bytes the functions take: read through the memo ones. */
+INSERT INTO long_texts VALUES (1, CAST(CAST(CAST('Nová čítanka pro třetí ročník, díl první. ' AS VARCHAR(100) CHARACTER SET DOS852) AS VARCHAR(100) CHARACTER SET OCTETS) AS VARCHAR(100) CHARACTER SET NONE));
+UPDATE long_texts SET t = t || t || t || t || t || t || t || t;
+UPDATE long_texts SET t = t || t || t || t || t || t || t || t;
 INSERT INTO kept VALUES (1, 'žába', 'abc');
 COMMIT;
