@@ -139,9 +139,19 @@ ROWS
   has_match "^index\\|$(in_schema '\.')QUOTED_TEXT\\|"'\|3608\|\|does not fit: .*would fit: page size 16384 .*of at most 339 characters$' || ok=1
   engine_says "$db16" "v VARCHAR(600) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx fits ||
     { echo "QUOTED_TEXT does not fit at 16384"; ok=1; }
-  { engine_says "$db8" "v VARCHAR(339) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx fits &&
-    engine_says "$db8" "v VARCHAR(340) CHARACTER SET UTF8 COLLATE QUELVAR_UTF8_CS_CZ" v | grep -qx 'does not fit'; } ||
-    { echo "339 characters is not the engine's longest at 8192"; ok=1; }
+  # The longest single UTF8 columns docs/utf8.md gives, with and without
+  # an ICU collation, at each page size.
+  local db longest collation
+  while read -r db longest collation; do
+    { engine_says "$db" "v VARCHAR($longest) CHARACTER SET UTF8 $collation" v | grep -qx fits &&
+      engine_says "$db" "v VARCHAR($((longest + 1))) CHARACTER SET UTF8 $collation" v | grep -qx 'does not fit'; } ||
+      { echo "$longest characters ($collation) is not the engine's longest in $db"; ok=1; }
+  done <<ROWS
+$db8 339 COLLATE QUELVAR_UTF8_CS_CZ
+$db8 509
+$db16 681 COLLATE QUELVAR_UTF8_CS_CZ_CI
+$db16 1021
+ROWS
   return $ok
 }
 
