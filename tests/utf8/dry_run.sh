@@ -44,7 +44,8 @@ fixture() {
   new_database "$database" "$declaration" &&
     sql "$database" <"$here/schema.sql" && sql "$database" <"$here/rows.sql" &&
     charset=NONE sql "$database" <<<"INSERT INTO \"Quoted \"\"Table\"\"\" VALUES ('k2', x'41814142');
-      UPDATE customer SET note = x'41814142' WHERE id = 8; COMMIT;"
+      UPDATE customer SET note = x'41814142' WHERE id = 8; INSERT INTO guest VALUES ('host');
+      INSERT INTO guest VALUES (x'8890'); COMMIT;"
 }
 refuses_without_repair() {
   local out
@@ -79,7 +80,7 @@ columns_and_domains() {
   # Each moved column of a stored table has its estimate.
   [ "$(grep -c '^estimate|' "$plan_file")" = "$(grep -c '^column|' "$plan_file")" ] || { echo "a column without its estimate"; ok=1; }
   has_match '^estimate\|'"$px"'CUSTOMER\.NAME\|\|8\|\|about [0-9.]+ s: its 8 rows read and converted in [0-9.]+ s by this dry run, and written at [0-9.]+ us a row' || ok=1
-  has_match '^summary\|\|\|[0-9]+\|\|quelvar_utf8_plan: 9 columns \(4 decided value by value\) and 1 domains would become UTF8, [0-9]+ left in other character sets; 1 values cannot be decided, 2 would not convert; 1 of 4 indexes over moved columns would not fit; 2 UTF8 Czech collations to make; 32 rows, about [0-9.]+ s to read, convert and write them; nothing was changed$' || ok=1
+  has_match '^summary\|\|\|[0-9]+\|\|quelvar_utf8_plan: 10 columns \(4 decided value by value\) and 1 domains would become UTF8, [0-9]+ left in other character sets; 1 values cannot be decided, 3 would not convert; 1 of 4 indexes over moved columns would not fit; 2 UTF8 Czech collations to make; 34 rows, about [0-9.]+ s to read, convert and write them; nothing was changed$' || ok=1
   return $ok
 }
 
@@ -95,7 +96,8 @@ same_as_repair() {
   [ -n "$ours" ] && has_match "^dominant\\|$(in_schema '\.')CUSTOMER\\.NAME\\|"'4\|4\|\|the values it cannot decide would be read as Windows-1250'
 }
 names_the_unconverted_byte() {
-  [ "$(grep -c '^not converted|' "$plan_file")" = 2 ] &&
+  [ "$(grep -c '^not converted|' "$plan_file")" = 3 ] &&
+    has_match "^not converted\\|$(in_schema '\.')GUEST\\.NAME\\|\\|1\\|RDB\\\$DB_KEY = x'[0-9A-F]{16}'\\|its bytes" &&
     has_row "not converted|$(in_schema .)CUSTOMER.NOTE||1|8|"'its bytes do not come back from UTF8: a byte WIN1250 has no character for' &&
     has_row "not converted|$(in_schema .)Quoted \"Table\".Text y||1|k2|"'its bytes do not come back from UTF8: a byte WIN1250 has no character for'
 }
@@ -230,11 +232,12 @@ changes_nothing() {
 }
 
 # docs/utf8.md shows the plan of this schema: each of its lines is one
-# the plan gives here (on 6.0 without the schema PUBLIC).
+# the plan gives here (on 6.0 without the schema PUBLIC), but for the
+# RDB$DB_KEY it shows, which is the engine's own.
 docs_show_this_plan() {
   local shown missing
   shown=$(grep -E '^    (database|column|form|dominant|cannot decide|not converted|left|domain|index|collation)\|' \
-    "$root/docs/utf8.md" | sed 's/^    //')
+    "$root/docs/utf8.md" | sed 's/^    //' | grep -vF "RDB\$DB_KEY = x'")
   [ -n "$shown" ] || { echo "docs/utf8.md shows no plan"; return 1; }
   missing=$(grep -vxF -f <(sed 's/|PUBLIC\./|/' "$plan_file") <<<"$shown")
   [ -z "$missing" ] || { echo "docs/utf8.md shows rows the plan does not give:"; echo "$missing"; return 1; }
@@ -281,7 +284,7 @@ check "the script runs, and runs again; the plan" install
 check engine firebird_engine_check "$database" embedded
 check "every column and domain, moved or left, and the summary" columns_and_domains
 check "the forms and the undecided values are the column repair's" same_as_repair
-check "the byte WIN1250 has no character for, in a VARCHAR and a memo, by its key" names_the_unconverted_byte
+check "the bytes WIN1250 has no character for, in a VARCHAR and a memo, by key or RDB\$DB_KEY" names_the_unconverted_byte
 check "a declared column named as mixed; a name that is no column refused" named_as_mixed
 check "the index verdicts are the engine's" indexes_as_the_engine
 check "the collations it names are the engine's twins, as its notes say" collations_as_the_engine
