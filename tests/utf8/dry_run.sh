@@ -164,7 +164,8 @@ collation_pairs=(
   'WIN_CZ WIN1250 QUELVAR_UTF8_CS_CZ_CI' 'WIN_CZ_CI_AI WIN1250 QUELVAR_UTF8_CS_CZ_CI_AI' 'PXW_CSY WIN1250 QUELVAR_UTF8_CS_CZ'
   'CS_CZ ISO8859_2 QUELVAR_UTF8_CS_CZ' 'DB_CSY DOS852 QUELVAR_UTF8_CS_CZ' 'PDOX_CSY DOS852 QUELVAR_UTF8_CS_CZ'
 )
-# What the engine says of a collation: is 'a' = 'A', 'a' = 'á', 'č' = 'Č', 'e' = 'ě'.
+# What the engine says of a collation: is 'a' = 'A', 'a' = 'á', 'č' = 'Č',
+# 'e' = 'ě', and 'a' = 'a ' (trailing spaces ignored).
 asked() { # CHARSET COLLATION
   local pair first second sql=""
   for pair in 'a A' 'a á' 'č Č' 'e ě'; do
@@ -172,7 +173,7 @@ asked() { # CHARSET COLLATION
     set -- "$1" "$2" "$first" "$second"
     sql="$sql${sql:+ || }IIF(CAST('$3' AS VARCHAR(20) CHARACTER SET $1) = CAST('$4' AS VARCHAR(20) CHARACTER SET $1) COLLATE $2, 'y', 'n')"
   done
-  echo "$sql"
+  echo "$sql || IIF(CAST('a' AS VARCHAR(20) CHARACTER SET $1) = CAST('a ' AS VARCHAR(20) CHARACTER SET $1) COLLATE $2, 'y', 'n')"
 }
 collations_as_the_engine() {
   local db=$work/collations.fdb ok=0 pair source source_set twin statement sensitivity differences note
