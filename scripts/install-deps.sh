@@ -14,7 +14,7 @@ packages_for() {
     firebird-tree) echo "libtommath1 libtomcrypt1 libedit2 libre2-9 libicu72" ;;
     test) echo "googletest libgtest-dev recode locales fortunes-cs" ;;
     # Real client libraries for the application examples.
-    clients) echo "php8.2-cli php8.2-interbase libdbd-firebird-perl" ;;
+    clients) echo "php8.2-cli php8.2-interbase libdbd-firebird-perl fpc fp-units-db qt6-base-dev libqt6sql6-ibase" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     windows) echo "g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386" ;;
     # The bench adds the detectors cs_repair is measured beside.

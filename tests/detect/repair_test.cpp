@@ -66,6 +66,8 @@ TEST(Repair, LeavesAlone) {
       {"Příliš žluťoučký kůň úpěl ďábelské ódy", "WINDOWS-1250"},
       {"„Grüß Gott“ – ahoj", "WINDOWS-1250"},
       {"Dobry den", "WINDOWS-1250"},
+      {"Copyright © 2022 Free Software Foundation, Inc.", "WINDOWS-1250"},
+      {"Teplota 25 °C, § 12 odst. 3 – viz výše", "WINDOWS-1250"},
       {"žluťoučký kůň → vpravo", "UTF-8"},
       {"žluťoučký kůň ╔═╗", "CP852"},
   };
