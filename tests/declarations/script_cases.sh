@@ -191,7 +191,10 @@ status_udr() { # the GH-6843 line as the engine can tell it
       "function cs_detect: UDR (quelvar_udr.sql), as this version declares it" \
       "used by: 1 expression index" "used by: 1 computed column of a table or view" &&
     status_has "$db" "^GH-6843: 1 index reaches the UDR functions (PERSON_SEARCH)[;,] " &&
-    [ "$(last_status_line "$db")" = "$(gc_next_in_test_root)" ]
+    [ "$(last_status_line "$db")" = "$(gc_next_in_test_root)" ] &&
+    status_has "$db" "^GC guard: not installed (quelvar_gc_guard.sql refuses" &&
+    isql -b -i "$build/sql/quelvar_gc_guard.sql" "$db" >/dev/null && status_says "$db" >/dev/null &&
+    status_has "$db" "^GC guard: installed: a new index over the UDR functions is refused"
 }
 status_other_build() {
   local db=$work/status-other-build.fdb other=100
