@@ -396,7 +396,11 @@ EncodingCode decide_alone(Totals totals, const Byte* s, std::size_t n, const Mar
 EncodingCode decide_in_column(Totals totals, const Byte* s, std::size_t n, const Prior& prior,
                               const Margins& m) noexcept {
   add_prior(totals, prior);
-  totals[0] += plausible(s, n, m) ? m.plausible_bonus : -m.implausible_penalty;
+  // Where Windows-1250 is kept even as implausible, its plausibility need
+  // not be judged: most rows of a column to repair are such.
+  totals[0] -= m.implausible_penalty;
+  if (best_candidate(totals) == 0 && lead_of(totals, 0) >= m.keep) return candidate_codes[0];
+  if (plausible(s, n, m)) totals[0] += m.implausible_penalty + m.plausible_bonus;
   const std::size_t best = best_candidate(totals);
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   if (prior[best] <= not_held || lacks_iso_8859_2_evidence(best, s, n, prior)) return cannot_tell;
