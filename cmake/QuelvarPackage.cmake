@@ -22,10 +22,13 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE "${QUELVAR_DEB_RELEASE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the modules link (libc6, libstdc++6, libib-util) from
-# dpkg-shlibdeps; the engine that loads them by name.
+# dpkg-shlibdeps; the engine that loads them by name. The engine alone
+# serves an embedded application; a DBA wants the server, with its isql-fb
+# and SYSDBA password, which the install line names too.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(QUELVAR_FIREBIRD_VERSION)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS firebird${QUELVAR_FIREBIRD_VERSION}-server-core)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS firebird${QUELVAR_FIREBIRD_VERSION}-server)
 endif()
 set(CPACK_STRIP_FILES ON)
 # A warning on removal (packaging/debian/prerm): it must not fail or ask.

@@ -39,18 +39,10 @@ echo "engine lacks, as hex."
 isql-fb -q -b -ch UTF8 -i scripts/demo.sql "$database" | show 'meant (UTF-8)\|On this UTF8 connection'
 cat <<'EOF_NOTES'
 
-Worth a look:
-- cs_upper keeps ä, ö, ü in lower case (only the Czech letters and a-z);
-  cs_out_upper upper-cases by the Windows-1250 code page, so they become Ä, Ö, Ü.
-- Code 7 (ISO 8859-2) holds ľ and Ľ at 0xBE and 0xBC, as Windows-1250 does, and
-  Ť at 0xCB. So ISO 8859-2's own ž (0xBE) is read as ľ, and its own Ť (0xAB)
-  is left alone.
-- The demo's connection is UTF8, as most client libraries connect: a
-  literal or parameter cast to WIN1250 reaches the functions as Windows-1250
-  bytes; left in UTF-8, its bytes are stripped as if they were Windows-1250.
-- Code 1 reads '-' and '+' as Á and Č: a CP852 conversion turned several
-  Windows-1250 capitals into these two, so Í comes back as Á, and É, Ľ, Ú, Ů
-  as Č (sentence 2).
+A line led by ^ says why the row above it reads as it does. On this UTF8
+connection a literal or parameter cast to WIN1250 reaches the functions as
+Windows-1250 bytes; left in UTF-8, its bytes are stripped as if they were
+Windows-1250 (the last line).
 EOF_NOTES
 
 # The legacy module gives the same bytes; what differs is that the server
@@ -69,6 +61,11 @@ firebird_env_setup "$demo/firebird-udf-none" "$demo/src"
 firebird_env_add_conf "$demo/firebird-udf-none" "UdfAccess = None"
 echo "With UdfAccess = None, as in Debian's firebird.conf, every call fails:"
 echo "  cs_out(x'9E6C759D6F75E86BFD') -> $(isql-fb -q <<<"$check_call" "$legacy" 2>&1 | grep -m 1 -i 'module\|entrypoint' | sed 's/^ *-*//')"
+echo "and quelvar_udf.sql, run in a new database there, declares nothing and says why:"
+new_database "$(pwd)/$demo/legacy-none.fdb" >/dev/null
+# It fails, as it must.
+{ isql-fb -q -b -i "$demo/sql/quelvar_udf.sql" "$(pwd)/$demo/legacy-none.fdb" 2>&1 || :; } |
+  sed -n 's/^-\(quelvar_udf\.sql: .*\)/\1/p' | fold -s -w 78 | sed -e 's/ *$//' -e 's/^/  /'
 echo "The UDR module needs no such setting."
 firebird_env_use "$demo/firebird"
 

@@ -63,38 +63,52 @@ UPDATE sample SET kam = cs_convert(win, 4, 5), win_mis = cs_convert(win, 4, 1),
                   kam_mis = cs_convert(win, 4, 2);
 COMMIT;
 
-/* Sentence 3 is about letters outside the table; its point shows in WIN1250. */
+/* Sentence 3 is about letters outside the table; its point shows in WIN1250.
+   A row that looks like a fault has its reason on the line after it (^). */
 CREATE VIEW demo_line (id, ord, source, call_text, shown) AS
-          SELECT id,  0, 'meant (UTF-8)', '', utf FROM sample
-UNION ALL SELECT id,  1, 'WIN1250', 's', as_win1250(win) FROM sample
-UNION ALL SELECT id,  2, '', 'cs_out(s)', as_win1250(cs_out(win)) FROM sample
-UNION ALL SELECT id,  3, '', 'cs_upper(s)', as_win1250(cs_upper(win)) FROM sample
-UNION ALL SELECT id,  4, '', 'cs_out_upper(s)', as_win1250(cs_out_upper(win)) FROM sample
-UNION ALL SELECT id,  5, '', 'cs_convert(s, 4, 6)', as_dos852(cs_convert(win, 4, 6)) FROM sample
-UNION ALL SELECT id,  6, '', 'cs_convert(s, 4, 7)', as_iso8859_2(cs_convert(win, 4, 7)) FROM sample
-UNION ALL SELECT id,  7, '', 'cs_convert(s, 4, 5)', 'hex ' || hex_of(cs_convert(win, 4, 5)) FROM sample
-UNION ALL SELECT id,  8, '', 'cs_convert(s, 4, 1)', as_win1250(cs_convert(win, 4, 1)) FROM sample
-UNION ALL SELECT id, 10, 'DOS852', 's', as_dos852(dos) FROM sample WHERE id < 3
-UNION ALL SELECT id, 11, '', 'cs_out_def(s, 6)', as_dos852(cs_out_def(dos, 6)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 12, '', 'cs_upper_def(s, 6)', as_dos852(cs_upper_def(dos, 6)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 13, '', 'cs_out_upper_def(s, 6)', as_dos852(cs_out_upper_def(dos, 6)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 14, '', 'cs_convert(s, 6, 4)', as_win1250(cs_convert(dos, 6, 4)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 20, 'ISO8859_2', 's', as_iso8859_2(iso) FROM sample WHERE id < 3
-UNION ALL SELECT id, 21, '', 'cs_out_def(s, 7)', as_iso8859_2(cs_out_def(iso, 7)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 22, '', 'cs_upper_def(s, 7)', as_iso8859_2(cs_upper_def(iso, 7)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 23, '', 'cs_convert(s, 7, 4)', as_win1250(cs_convert(iso, 7, 4)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 30, 'Kamenický (code 5)', 's', 'hex ' || hex_of(kam) FROM sample WHERE id < 3
-UNION ALL SELECT id, 31, '', 'cs_out_def(s, 5)', as_win1250(cs_out_def(kam, 5)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 32, '', 'cs_upper_def(s, 5)', 'hex ' || hex_of(cs_upper_def(kam, 5)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 33, '', 'cs_convert(s, 5, 4)', as_win1250(cs_convert(kam, 5, 4)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 40, 'mis-converted (code 1)', 's', as_win1250(win_mis) FROM sample WHERE id < 3
-UNION ALL SELECT id, 41, '', '', 'hex ' || hex_of(win_mis) FROM sample WHERE id < 3
-UNION ALL SELECT id, 42, '', 'cs_convert(s, 1, 4)', as_win1250(cs_convert(win_mis, 1, 4)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 43, '', 'cs_out_def(s, 1)', as_win1250(cs_out_def(win_mis, 1)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 50, 'mis-converted (code 2)', 's', as_win1250(kam_mis) FROM sample WHERE id < 3
-UNION ALL SELECT id, 51, '', '', 'hex ' || hex_of(kam_mis) FROM sample WHERE id < 3
-UNION ALL SELECT id, 52, '', 'cs_convert(s, 2, 4)', as_win1250(cs_convert(kam_mis, 2, 4)) FROM sample WHERE id < 3
-UNION ALL SELECT id, 53, '', 'cs_convert(s, 2, 5)', 'hex ' || hex_of(cs_convert(kam_mis, 2, 5)) FROM sample WHERE id < 3;
+          SELECT id,   0, 'meant (UTF-8)', '', utf FROM sample
+UNION ALL SELECT id,  10, 'WIN1250', 's', as_win1250(win) FROM sample
+UNION ALL SELECT id,  20, '', 'cs_out(s)', as_win1250(cs_out(win)) FROM sample
+UNION ALL SELECT id,  30, '', 'cs_upper(s)', as_win1250(cs_upper(win)) FROM sample
+UNION ALL SELECT id,  35, '', '', '^ ä, ö, ü stay: cs_upper changes the Czech letters and a-z only' FROM sample WHERE id = 3
+UNION ALL SELECT id,  40, '', 'cs_out_upper(s)', as_win1250(cs_out_upper(win)) FROM sample
+UNION ALL SELECT id,  45, '', '', '^ Ä, Ö, Ü: cs_out_upper upper-cases by the Windows-1250 code page' FROM sample WHERE id = 3
+UNION ALL SELECT id,  50, '', 'cs_convert(s, 4, 6)', as_dos852(cs_convert(win, 4, 6)) FROM sample
+UNION ALL SELECT id,  55, '', '', '^ ü, ä, ö keep their bytes (CP852 reads them as Ř, ń, ÷): only the 32 Czech letters are transcoded' FROM sample WHERE id = 3
+UNION ALL SELECT id,  60, '', 'cs_convert(s, 4, 7)', as_iso8859_2(cs_convert(win, 4, 7)) FROM sample
+UNION ALL SELECT id,  65, '', '', '^ Ë: code 7 writes Ť as 0xCB, where ISO 8859-2 has Ë (its own Ť is 0xAB)' FROM sample WHERE id = 2
+UNION ALL SELECT id,  70, '', 'cs_convert(s, 4, 5)', 'hex ' || hex_of(cs_convert(win, 4, 5)) FROM sample
+UNION ALL SELECT id,  80, '', 'cs_convert(s, 4, 1)', as_win1250(cs_convert(win, 4, 1)) FROM sample
+UNION ALL SELECT id,  85, '', '', '^ meant so: code 1 is Windows-1250 text gone once through a CP852 to Windows-1250 conversion' FROM sample WHERE id = 1
+UNION ALL SELECT id, 100, 'DOS852', 's', as_dos852(dos) FROM sample WHERE id < 3
+UNION ALL SELECT id, 110, '', 'cs_out_def(s, 6)', as_dos852(cs_out_def(dos, 6)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 120, '', 'cs_upper_def(s, 6)', as_dos852(cs_upper_def(dos, 6)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 130, '', 'cs_out_upper_def(s, 6)', as_dos852(cs_out_upper_def(dos, 6)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 140, '', 'cs_convert(s, 6, 4)', as_win1250(cs_convert(dos, 6, 4)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 200, 'ISO8859_2', 's', as_iso8859_2(iso) FROM sample WHERE id < 3
+UNION ALL SELECT id, 210, '', 'cs_out_def(s, 7)', as_iso8859_2(cs_out_def(iso, 7)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 215, '', '', '^ llutoucky: ISO 8859-2''s own ž is 0xBE, which code 7 reads as ľ, as Windows-1250 has it' FROM sample WHERE id = 1
+UNION ALL SELECT id, 215, '', '', '^ Ť stays: ISO 8859-2''s own Ť (0xAB) is no letter of code 7, which has Ť at 0xCB' FROM sample WHERE id = 2
+UNION ALL SELECT id, 220, '', 'cs_upper_def(s, 7)', as_iso8859_2(cs_upper_def(iso, 7)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 225, '', '', '^ ź, Ë: that ž as ľ upper-cased to Ľ (0xBC), and Ť as code 7 writes it (0xCB)' FROM sample WHERE id = 1
+UNION ALL SELECT id, 230, '', 'cs_convert(s, 7, 4)', as_win1250(cs_convert(iso, 7, 4)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 235, '', '', '^ ľluťoučký: that ž read as ľ again' FROM sample WHERE id = 1
+UNION ALL SELECT id, 235, '', '', '^ «: the byte 0xAB left as it was, which Windows-1250 shows as «' FROM sample WHERE id = 2
+UNION ALL SELECT id, 300, 'Kamenický (code 5)', 's', 'hex ' || hex_of(kam) FROM sample WHERE id < 3
+UNION ALL SELECT id, 310, '', 'cs_out_def(s, 5)', as_win1250(cs_out_def(kam, 5)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 320, '', 'cs_upper_def(s, 5)', 'hex ' || hex_of(cs_upper_def(kam, 5)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 330, '', 'cs_convert(s, 5, 4)', as_win1250(cs_convert(kam, 5, 4)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 400, 'mis-converted (code 1)', 's', as_win1250(win_mis) FROM sample WHERE id < 3
+UNION ALL SELECT id, 405, '', '', '^ stored so: Windows-1250 text taken for CP852 and converted' FROM sample WHERE id = 1
+UNION ALL SELECT id, 410, '', '', 'hex ' || hex_of(win_mis) FROM sample WHERE id < 3
+UNION ALL SELECT id, 420, '', 'cs_convert(s, 1, 4)', as_win1250(cs_convert(win_mis, 1, 4)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 425, '', '', '^ Á, Č for Í, É, Ú, Ů: that conversion turned several capitals into - and +, read back as Á and Č' FROM sample WHERE id = 2
+UNION ALL SELECT id, 430, '', 'cs_out_def(s, 1)', as_win1250(cs_out_def(win_mis, 1)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 500, 'mis-converted (code 2)', 's', as_win1250(kam_mis) FROM sample WHERE id < 3
+UNION ALL SELECT id, 505, '', '', '^ stored so: Kamenický text taken for CP852 and converted' FROM sample WHERE id = 1
+UNION ALL SELECT id, 510, '', '', 'hex ' || hex_of(kam_mis) FROM sample WHERE id < 3
+UNION ALL SELECT id, 520, '', 'cs_convert(s, 2, 4)', as_win1250(cs_convert(kam_mis, 2, 4)) FROM sample WHERE id < 3
+UNION ALL SELECT id, 530, '', 'cs_convert(s, 2, 5)', 'hex ' || hex_of(cs_convert(kam_mis, 2, 5)) FROM sample WHERE id < 3;
 COMMIT;
 
 /* One line per result; demo.sh trims the padding and spaces the sentences. */
@@ -102,7 +116,7 @@ SET HEADING OFF;
 SELECT RPAD(source, 23) || RPAD(call_text, 24) || COALESCE(shown, '<NULL>')
 FROM demo_line ORDER BY id, ord;
 
-/* This connection is UTF8, as most client libraries connect. Text given to
+/* This connection is UTF8, as isql -ch UTF8 and many applications connect. Text given to
    a function names its character set and a result is cast to the character
    set it is in; text left in UTF-8 reaches the function as UTF-8 bytes. */
 SELECT 'On this UTF8 connection:' FROM rdb$database;

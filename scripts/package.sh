@@ -2,12 +2,15 @@
 # SPDX-License-Identifier: MIT
 # Builds the packages from a clean tree; installs what is missing first.
 #
-#   scripts/package.sh deb       both Debian packages below
-#   scripts/package.sh deb12     build/package/quelvar-udf_VERSION-1~deb12u1_amd64.deb,
+#   scripts/package.sh deb [RELEASE...]
+#                                the Debian packages of the releases named,
+#                                bookworm and trixie; without one, both:
+#     deb bookworm (or deb12)    build/package/quelvar-udf_VERSION-1~deb12u1_amd64.deb,
 #                                for Firebird 3.0, built here (Debian 12)
-#   scripts/package.sh deb13     build/package/quelvar-udf_VERSION-1~deb13u1_amd64.deb,
+#     deb trixie (or deb13)      build/package/quelvar-udf_VERSION-1~deb13u1_amd64.deb,
 #                                for Firebird 4.0, built in a cached Debian 13
-#                                root (scripts/debian-root.sh; needs root or sudo)
+#                                root of about 950 MB (scripts/debian-root.sh;
+#                                needs root or sudo)
 #   scripts/package.sh windows   build/package/quelvar_udf-VERSION-windows.zip:
 #                                the 64- and 32-bit DLLs of both modules from
 #                                the mingw builds (build/win64, build/win32),
@@ -88,7 +91,7 @@ windows() {
     "$arch-w64-mingw32-strip" -o "$stage/$subdir/quelvar_udr.dll" "build/$dir/udr/quelvar_udr.dll"
   done
   # The UDR scripts as the build filled them in (its text length).
-  cp build/win64/sql/{quelvar_udf,quelvar_udf_drop,quelvar_udr,quelvar_udr_drop,quelvar_udf_to_udr,quelvar_udf_to_udr_check,quelvar_status,quelvar_repair}.sql "$stage/sql/"
+  cp build/win64/sql/{quelvar_udf,quelvar_udf_drop,quelvar_udr,quelvar_udr_drop,quelvar_udf_to_udr,quelvar_udf_to_udr_check,quelvar_status,quelvar_repair,quelvar_utf8,quelvar_gc_guard,quelvar_gc_guard_drop}.sql "$stage/sql/"
   install_text | sed 's/$/\r/' >"$stage/INSTALL.txt"
   mkdir -p "$out"
   rm -f "$out/$name.zip"
@@ -96,15 +99,32 @@ windows() {
   echo "$out/$name.zip"
 }
 
-[ $# -ge 1 ] || { echo "usage: scripts/package.sh deb|deb12|deb13|deb13-root|windows..." >&2; exit 2; }
-for kind in "$@"; do
+usage="usage: scripts/package.sh deb [bookworm] [trixie]|deb12|deb13|deb13-root|windows..."
+[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
+[ "$1" != _build_deb ] || { build_deb "$2"; exit; }
+# deb takes the releases that follow it; alone, both.
+kinds=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    deb)
+      shift
+      releases=()
+      while [ $# -gt 0 ] && { [ "$1" = bookworm ] || [ "$1" = trixie ]; }; do releases+=("$1") && shift; done
+      [ ${#releases[@]} -gt 0 ] || releases=(bookworm trixie)
+      for release in "${releases[@]}"; do
+        case "$release" in bookworm) kinds+=(deb12) ;; trixie) kinds+=(deb13) ;; esac
+      done
+      ;;
+    deb12 | deb13 | deb13-root | windows) kinds+=("$1") && shift ;;
+    bookworm | trixie) echo "package.sh: write 'deb $1'" >&2; exit 2 ;;
+    *) echo "package.sh: unknown package '$1'" >&2; echo "$usage" >&2; exit 2 ;;
+  esac
+done
+for kind in "${kinds[@]}"; do
   case "$kind" in
-    deb) deb12 && deb13 ;;
     deb12) deb12 ;;
     deb13) deb13 ;;
     deb13-root) deb13_root ;;
-    _build_deb) build_deb "$2"; exit ;;
     windows) windows ;;
-    *) echo "package.sh: unknown package '$kind'" >&2; exit 2 ;;
   esac
 done

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -83,7 +84,7 @@ quelvar::detect::Margins margins_from_environment() {
     std::istringstream in(given);
     char comma;
     in >> m.keep >> comma >> m.change >> comma >> m.implausible_below >> comma >> m.column_change >> comma >>
-        m.plausible_bonus >> comma >> m.implausible_penalty;
+        m.plausible_bonus >> comma >> m.implausible_penalty >> comma >> m.change_in_sentence;
   }
   return m;
 }
@@ -116,6 +117,37 @@ std::size_t lane_of(quelvar::EncodingCode code) {
   return static_cast<std::size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin());
 }
 
+// QUELVAR_EVAL_COLUMN_WHY=1: why mis-encoded values of a column are left.
+std::map<std::string, std::size_t> left_because;
+void why_left(const Stored& v, const quelvar::detect::Prior& prior) {
+  if (std::getenv("QUELVAR_EVAL_COLUMN_WHY") == nullptr) return;
+  const Byte* s = bytes(v.bytes);
+  const std::size_t n = v.bytes.size();
+  const auto alone = quelvar::detect::decide_reading(s, n, nullptr, margins);
+  const auto in_column = quelvar::detect::decide_reading(s, n, &prior, margins);
+  const bool plausible = quelvar::detect::plausibility(s, n) >= margins.implausible_below;
+  std::string key = std::string(quelvar::detect::name_of(v.form)) +
+                    (plausible ? " plausible" : " implausible") + " alone " + std::to_string(alone) +
+                    " column " + std::to_string(in_column);
+  auto totals = quelvar::detect::reading_scores(s, n);
+  for (std::size_t i = 0; i < totals.size(); ++i) totals[i] += prior[i];
+  if (++left_because[key] <= 3 && std::getenv("QUELVAR_EVAL_COLUMN_WHY")[0] == '2') {
+    std::cout << "  " << key << ": "
+              << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.value->windows_1250)
+              << " totals+prior";
+    for (auto t : totals) std::cout << ' ' << t;
+    std::cout << '\n';
+  }
+}
+
+void print_left_because() {
+  std::vector<std::pair<std::size_t, std::string>> sorted;
+  for (const auto& [k, c] : left_because) sorted.push_back({c, k});
+  std::sort(sorted.rbegin(), sorted.rend());
+  for (const auto& [c, k] : sorted) std::cout << c << '\t' << k << '\n';
+  left_because.clear();
+}
+
 // One column: pass 1 counts the decided values by code, pass 2 repairs each
 // value with that mix as its prior.
 void repair_column(const std::vector<Stored>& column, Outcome& correct, Outcome& misencoded) {
@@ -139,8 +171,10 @@ void repair_column(const std::vector<Stored>& column, Outcome& correct, Outcome&
       if (r != v.bytes && r != v.value->windows_1250 && std::getenv("QUELVAR_EVAL_COLUMN_SAMPLES") != nullptr)
         std::cout << "wrong in a column: "
                   << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.value->windows_1250) << " -> "
-                  << quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", r).value_or("?") << '\n';
+                  << quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", r).value_or("?") << " stored as "
+                  << quelvar::detect::name_of(v.form) << " decided " << decided(v.bytes, &*prior) << '\n';
       misencoded.add(v.value->windows_1250, v.bytes, r);
+      if (r == v.bytes) why_left(v, *prior);
     }
   }
 }
@@ -188,6 +222,26 @@ void print_plausibility(const std::vector<Stored>& stored) {
               << percent(below[1][t], total[1], 1) << '\n';
 }
 
+// QUELVAR_EVAL_SENTENCES_WHY=1 (2: with samples): why mis-encoded
+// sentences are left.
+void why_left_alone(const Stored& v) {
+  const char* why = std::getenv("QUELVAR_EVAL_SENTENCES_WHY");
+  if (why == nullptr) return;
+  const Byte* s = bytes(v.bytes);
+  const std::size_t n = v.bytes.size();
+  const auto alone = quelvar::detect::decide_reading(s, n, nullptr, margins);
+  const bool plausible = quelvar::detect::plausibility(s, n) >= margins.implausible_below;
+  const std::string key = std::string(quelvar::detect::name_of(v.form)) +
+                          (plausible ? " plausible" : " implausible") + " decided " + std::to_string(alone);
+  if (++left_because[key] <= 4 && why[0] == '2') {
+    const auto totals = quelvar::detect::reading_scores(s, n);
+    std::cout << "  " << key << ": "
+              << *quelvar::detect::iconv_convert("UTF-8", "WINDOWS-1250", v.value->windows_1250) << " scores";
+    for (auto t : totals) std::cout << ' ' << t;
+    std::cout << '\n';
+  }
+}
+
 void print_single_values(const std::vector<Stored>& stored) {
   print_plausibility(stored);
   print_samples(stored);
@@ -197,6 +251,7 @@ void print_single_values(const std::vector<Stored>& stored) {
     const std::string r = repaired(v.bytes, nullptr);
     if (repaired(r, nullptr) != r) ++twice;
     if (v.form != Form::windows_1250 && v.bytes == v.value->windows_1250) continue;
+    if (v.form != Form::windows_1250 && r == v.bytes && v.value->kind == Kind::sentence) why_left_alone(v);
     outcomes[static_cast<std::size_t>(v.value->kind)][static_cast<std::size_t>(v.form)].add(
         v.value->windows_1250, v.bytes, r);
   }
@@ -217,6 +272,7 @@ void print_single_values(const std::vector<Stored>& stored) {
     std::cout << '\n';
   }
   std::cout << "\nValues a second cs_repair changes again: " << twice << " of " << stored.size() << '\n';
+  print_left_because();
 }
 
 // The same values beside enca and uchardet: up to sample values of each
@@ -297,6 +353,7 @@ void print_columns(const std::vector<Stored>& stored, std::size_t rows) {
               << correct.values << " | " << percent(misencoded.right, misencoded.values) << " | "
               << percent(misencoded.wrong, misencoded.values) << " | "
               << percent(misencoded.left, misencoded.values) << " | " << misencoded.values << " |\n";
+    print_left_because();
   };
   std::cout << "\nColumns of " << rows
             << " short values (ten of each mix), repaired by the column's prior:\n\n"

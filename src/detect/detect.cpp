@@ -90,42 +90,96 @@ bool detect::unheard_of(Byte c) noexcept { return unheard_of_bytes[c]; }
 
 namespace {
 
+constexpr auto windows_1250_letters = [] {
+  std::array<bool, 256> letter{};
+  for (std::size_t c = 0; c < letter.size(); ++c)
+    letter[c] = windows_1250_symbols[c] != separator && windows_1250_symbols[c] != foreign;
+  return letter;
+}();
+
+constexpr Byte no_break_space = 0xA0;
+
+// The high bytes that are no letter of any alphabet in Windows-1250: ©, °,
+// §, „, –, the spacing diacritics.
+constexpr auto windows_1250_marks = [] {
+  std::array<bool, 256> mark{};
+  for (std::size_t c = 0x80; c < mark.size(); ++c) {
+    const auto cp = code_pages::windows_1250[c];
+    mark[c] = cp != code_pages::none && !(cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
+  }
+  return mark;
+}();
+
+bool separates(Byte c) noexcept { return c < 0x80 && windows_1250_symbols[c] == separator; }
+
+// Whether the byte at k stands between a letter and two letters before it:
+// inside a word of more than one letter.
+bool inside_a_word(const Byte* s, std::size_t n, std::size_t k) noexcept {
+  return k >= 2 && k + 1 < n && windows_1250_letters[s[k + 1]] && windows_1250_letters[s[k - 1]] &&
+         windows_1250_letters[s[k - 2]];
+}
+
+// A mark between separators (Copyright © 2022) is a sign of its own, as
+// Windows-1250 text writes it; no wrong reading of a Czech word gives one,
+// Czech having no word of one letter with a diacritic.
+bool stands_alone(const Byte* s, std::size_t n, std::size_t k) noexcept {
+  return windows_1250_marks[s[k]] && (k == 0 || separates(s[k - 1])) && (k + 1 == n || separates(s[k + 1]));
+}
+
 // The lowest score of the pairs of s with a byte above 0x7F (and of its
 // first byte, if above): every reading reads ASCII alike, so a rare pair of
-// ASCII letters (a foreign name) says nothing of them. each(k) sees every
-// position from 0.
+// ASCII letters (a foreign name) says nothing of them. A no-break space
+// inside a word scores lowest: Czech text has one after a word of one
+// letter (v Praze), never between letters of a longer word, where CP852
+// and Kamenický have á; a mark that stands alone scores nothing. Stops at
+// the first score below stop_below: a judgement needs no more.
+// each(k) sees every position from 0, and may end the walk by returning
+// false.
 template <typename EachByte>
-int lowest_pair_score(const Byte* s, std::size_t n, EachByte each) noexcept {
-  if (n == 0) return 0;
-  each(std::size_t{0});
+int lowest_pair_score(const Byte* s, std::size_t n, int stop_below, EachByte each) noexcept {
+  if (n == 0 || !each(std::size_t{0})) return 0;
   std::size_t previous = model::plausibility_class[s[0]];
-  int lowest = s[0] >= 0x80 ? model::plausibility_first[previous] : 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    each(k);
+  int lowest = s[0] >= 0x80 && !stands_alone(s, n, 0) ? model::plausibility_first[previous] : 0;
+  for (std::size_t k = 1; k < n && lowest >= stop_below && each(k); ++k) {
     const std::size_t next = model::plausibility_class[s[k]];
-    if ((s[k] | s[k - 1]) >= 0x80)
-      lowest =
-          std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
+    if ((s[k] | s[k - 1]) >= 0x80) {
+      if (!stands_alone(s, n, k - 1) && !stands_alone(s, n, k))
+        lowest = std::min<int>(lowest,
+                               model::plausibility_pairs[previous * model::plausibility_class_count + next]);
+      if (s[k - 1] == no_break_space && inside_a_word(s, n, k - 1)) lowest = lowest_plausibility;
+    }
     previous = next;
   }
   return lowest;
 }
 
+constexpr auto every_byte = [](std::size_t) { return true; };
+
 }  // namespace
 
 int detect::plausibility(const Byte* s, std::size_t n) noexcept {
-  return lowest_pair_score(s, n, [](std::size_t) {});
+  return lowest_pair_score(s, n, INT_MIN, every_byte);
 }
 
-detect::RepairJudgement detect::judge_repair(const Byte* s, const Byte* out, std::size_t n) noexcept {
+bool detect::plausible(const Byte* s, std::size_t n, int implausible_below) noexcept {
+  return lowest_pair_score(s, n, implausible_below, every_byte) >= implausible_below;
+}
+
+// One pass: a byte Czech tables hardly have ends it, as the result is
+// refused whatever its plausibility.
+detect::RepairJudgement detect::judge_repair(const Byte* s, const Byte* out, std::size_t n,
+                                             int implausible_below) noexcept {
   bool changed = false;
   bool writes_unheard = false;
-  const int lowest = lowest_pair_score(out, n, [&](std::size_t k) {
+  const int lowest = lowest_pair_score(out, n, INT_MIN, [&](std::size_t k) {
     const bool rewritten = out[k] != s[k];
     changed |= rewritten;
     writes_unheard |= rewritten && unheard_of_bytes[out[k]];
+    return !writes_unheard;
   });
-  return {changed, writes_unheard, lowest};
+  // The walk ends early only at such a byte, which refuses the result
+  // whatever else it holds.
+  return {changed, writes_unheard, !writes_unheard && changed && lowest >= implausible_below};
 }
 
 namespace {
@@ -173,9 +227,10 @@ const Margins margins = {
     .keep = score_scale,
     .change = 8 * score_scale,
     .implausible_below = -20 * plausibility_scale,
-    .column_change = score_scale,
-    .plausible_bonus = 8 * score_scale,
+    .column_change = 2 * score_scale,
+    .plausible_bonus = 4 * score_scale,
     .implausible_penalty = 4 * score_scale,
+    .change_in_sentence = 4 * score_scale,
 };
 
 namespace {
@@ -203,7 +258,7 @@ bool all_alike(const Totals& totals) noexcept {
 }
 
 bool plausible(const Byte* s, std::size_t n, const Margins& m) noexcept {
-  return plausibility(s, n) >= m.implausible_below;
+  return detect::plausible(s, n, m.implausible_below);
 }
 
 // The bytes that read as a Czech letter in ISO 8859-2 but as no Czech
@@ -224,16 +279,21 @@ constexpr auto iso_8859_2_evidence = [] {
 // Whether s holds a byte only ISO 8859-2 reads as a Czech letter, or is
 // more than a short value with one ľ or Ľ of Windows-1250: a Slovak name
 // has one, and ISO 8859-2's ž comes in every other Czech sentence.
-bool holds_iso_8859_2_evidence(const Byte* s, std::size_t n) noexcept {
-  constexpr std::size_t short_value_spaces = 2;  // three words
-  std::size_t slovak_letters = 0;
+constexpr std::size_t short_value_spaces = 2;  // three words
+
+bool more_than_a_short_value(const Byte* s, std::size_t n) noexcept {
   std::size_t spaces = 0;
+  for (std::size_t k = 0; k < n && spaces <= short_value_spaces; ++k) spaces += s[k] == ' ';
+  return spaces > short_value_spaces;
+}
+
+bool holds_iso_8859_2_evidence(const Byte* s, std::size_t n) noexcept {
+  std::size_t slovak_letters = 0;
   for (std::size_t k = 0; k < n; ++k) {
     if (iso_8859_2_evidence[s[k]]) return true;
     slovak_letters += s[k] == 0xBE || s[k] == 0xBC;
-    spaces += s[k] == ' ';
   }
-  return slovak_letters > 1 || spaces > short_value_spaces;
+  return slovak_letters > 1 || more_than_a_short_value(s, n);
 }
 
 // Codes 7 and 9 change a value's ľ or Ľ only with such evidence, unless its
@@ -241,6 +301,26 @@ bool holds_iso_8859_2_evidence(const Byte* s, std::size_t n) noexcept {
 bool lacks_iso_8859_2_evidence(std::size_t best, const Byte* s, std::size_t n, const Prior& prior) noexcept {
   if (candidate_codes[best] != 7 && candidate_codes[best] != iso_8859_2_code) return false;
   return prior[0] >= prior[best] && !holds_iso_8859_2_evidence(s, n);
+}
+
+// Which high bytes each reading takes for no Czech letter: a column's prior
+// may tip a value between two readings of Czech letters, never to one that
+// writes a ç, ĺ or ś where another reading has Č, Ž or ý.
+constexpr auto foreign_in_reading = [] {
+  std::array<std::array<bool, 256>, candidate_count> foreign_in{};
+  for (std::size_t lane = 0; lane < candidate_count; ++lane) {
+    for (std::size_t c = 0x80; c < 256; ++c)
+      foreign_in[lane][c] = reading_of(static_cast<Byte>(c), candidate_codes[lane]) == foreign;
+  }
+  return foreign_in;
+}();
+
+bool reads_a_foreign_letter(std::size_t lane, const Byte* s, std::size_t n) noexcept {
+  const auto& foreign_in = foreign_in_reading[lane];
+  for (std::size_t k = 0; k < n; ++k) {
+    if (foreign_in[s[k]]) return true;
+  }
+  return false;
 }
 
 EncodingCode decided_if(bool decided, std::size_t lane) noexcept {
@@ -305,21 +385,28 @@ EncodingCode decide_alone(Totals totals, const Byte* s, std::size_t n, const Mar
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   if (plausible(s, n, m) || lacks_iso_8859_2_evidence(best, s, n, single_value_prior)) return cannot_tell;
   const Leader leader = leader_of(totals, best, m.change, s, n);
-  return decided_if(leader.lead >= m.change, leader.lane);
+  return decided_if(leader.lead >= (more_than_a_short_value(s, n) ? m.change_in_sentence : m.change),
+                    leader.lane);
 }
 
 // Within a column, a plausible Windows-1250 reading is kept unless the
 // column says otherwise, an implausible one falls behind, and a form the
-// column does not hold is never the answer.
+// column does not hold, or one that reads a high byte as no Czech letter,
+// is never the answer.
 EncodingCode decide_in_column(Totals totals, const Byte* s, std::size_t n, const Prior& prior,
                               const Margins& m) noexcept {
   add_prior(totals, prior);
-  totals[0] += plausible(s, n, m) ? m.plausible_bonus : -m.implausible_penalty;
+  // Where Windows-1250 is kept even as implausible, its plausibility need
+  // not be judged: most rows of a column to repair are such.
+  totals[0] -= m.implausible_penalty;
+  if (best_candidate(totals) == 0 && lead_of(totals, 0) >= m.keep) return candidate_codes[0];
+  if (plausible(s, n, m)) totals[0] += m.implausible_penalty + m.plausible_bonus;
   const std::size_t best = best_candidate(totals);
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   if (prior[best] <= not_held || lacks_iso_8859_2_evidence(best, s, n, prior)) return cannot_tell;
   const Leader leader = leader_of(totals, best, m.change, s, n);
-  return decided_if(leader.lead >= m.column_change, leader.lane);
+  return decided_if(leader.lead >= m.column_change && !reads_a_foreign_letter(leader.lane, s, n),
+                    leader.lane);
 }
 
 }  // namespace

@@ -48,15 +48,20 @@ int plausibility(const Byte* s, std::size_t n) noexcept;
 // repair writes it: ˇ, ˘, ´, ¤, Ő, Ă, an undefined byte.
 bool unheard_of(Byte c) noexcept;
 
-// A repair's result out of as many bytes as its value, judged in one pass:
-// whether it changed a byte, whether it wrote a byte Czech tables hardly
-// have (unheard_of), and its plausibility.
+// Whether no score of plausibility(s, n) falls below implausible_below;
+// stops at the first that does.
+bool plausible(const Byte* s, std::size_t n, int implausible_below) noexcept;
+
+// A repair's result out of as many bytes as its value, judged: whether it
+// changed a byte, whether it wrote a byte Czech tables hardly have
+// (unheard_of), and, where it changed and wrote none, whether it is
+// plausible.
 struct RepairJudgement {
   bool changed;
   bool writes_unheard_of;
-  int plausibility;
+  bool plausible;
 };
-RepairJudgement judge_repair(const Byte* s, const Byte* out, std::size_t n) noexcept;
+RepairJudgement judge_repair(const Byte* s, const Byte* out, std::size_t n, int implausible_below) noexcept;
 
 // The answers of a decision beyond the codes: no reading is decisively the
 // right one, or every reading gives the same text (ASCII, '').
@@ -98,6 +103,9 @@ struct Margins {
   int plausible_bonus;
   // ... and what an implausible one loses.
   int implausible_penalty;
+  // change, for a value of more than three words: the more letters a value
+  // has, the less a margin of the same bits is luck.
+  int change_in_sentence;
 };
 extern const Margins margins;
 

@@ -144,6 +144,23 @@ repair::Route route_for(EncodingCode code, const Byte* s, std::size_t n) noexcep
   }
 }
 
+// Whether code names a way of repair at all: a value decided as
+// Windows-1250, or not decided, is copied and needs no judging.
+bool changes_a_value(EncodingCode code) noexcept {
+  switch (code) {
+    case detect::utf_8_code:
+    case 6:
+    case 7:
+    case detect::iso_8859_2_code:
+    case 1:
+    case 2:
+    case 5:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::size_t repair::repair_by(EncodingCode code, const Byte* s, std::size_t n, Byte* out) noexcept {
@@ -185,17 +202,18 @@ repair::Decision repair::decide_and_repair(const Byte* s, std::size_t n, const d
                                            Byte* out, const detect::Margins& margins) noexcept {
   if (n > 0 && std::memchr(s, 0, n) != nullptr) return {detect::cannot_tell, unchanged(s, n, out)};
   const EncodingCode code = detect::decide_reading(s, n, column, margins);
+  if (!changes_a_value(code)) return {code, unchanged(s, n, out)};
   const std::size_t length = repair_by(code, s, n, out);
   // A repair that writes a byte Czech tables hardly have (ˇ for ó, Ő for Š) is
   // a wrong reading; UTF-8, told by its form, may hold any character. Alone,
   // a value whose Windows-1250 reading is plausible is never changed, so a
   // plausible result needs no second decision.
   if (length == n) {
-    const detect::RepairJudgement judged = detect::judge_repair(s, out, n);
+    const detect::RepairJudgement judged = detect::judge_repair(s, out, n, margins.implausible_below);
     if (!judged.changed) return {code, n};
     if (judged.writes_unheard_of) return {detect::cannot_tell, unchanged(s, n, out)};
-    if (column == nullptr && judged.plausibility >= margins.implausible_below) return {code, length};
-  } else if (column == nullptr && detect::plausibility(out, length) >= margins.implausible_below) {
+    if (column == nullptr && judged.plausible) return {code, length};
+  } else if (column == nullptr && detect::plausible(out, length, margins.implausible_below)) {
     return {code, length};
   }
   if (would_change(detect::decide_reading(out, length, column, margins), out, length))

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "detect/detect.hpp"
@@ -64,6 +66,8 @@ TEST(Repair, LeavesAlone) {
       {"Příliš žluťoučký kůň úpěl ďábelské ódy", "WINDOWS-1250"},
       {"„Grüß Gott“ – ahoj", "WINDOWS-1250"},
       {"Dobry den", "WINDOWS-1250"},
+      {"Copyright © 2022 Free Software Foundation, Inc.", "WINDOWS-1250"},
+      {"Teplota 25 °C, § 12 odst. 3 – viz výše", "WINDOWS-1250"},
       {"žluťoučký kůň → vpravo", "UTF-8"},
       {"žluťoučký kůň ╔═╗", "CP852"},
   };
@@ -89,6 +93,28 @@ TEST(Repair, LetterTableCodes) {
     const std::string value =
         quelvar::cs_convert_string(sentence, quelvar::default_row, quelvar::cs_code_to_row(code));
     EXPECT_EQ(quelvar::cs_repair_string(value), sentence) << "code " << code;
+  }
+}
+
+// In a column that holds both CP852 and Kamenický, the column may choose
+// between two readings of Czech letters, but never one with a letter Czech
+// has not: Kamenický's Ž, č, ý and Č are ĺ, ç, ś and Ç in CP852.
+TEST(Repair, ColumnNeverChoosesAReadingOfForeignLetters) {
+  std::array<std::uint64_t, quelvar::detect::candidate_count> counts{};
+  for (const int lane : {0, 2, 3, 6}) counts[lane] = 2000;  // codes 4, 6, 5, 9 alike
+  const auto column = quelvar::detect::prior_of_mix(quelvar::detect::mix_of_counts(counts));
+  ASSERT_TRUE(column);
+  for (const char* name : {"Žmiják", "Žmudová", "Čmelík", "ulehčující", "obsýpat", "Kejřová"}) {
+    const std::string text = windows_1250(name);
+    const std::string stored =
+        quelvar::cs_convert_string(text, quelvar::default_row, quelvar::cs_code_to_row(5));
+    std::string out(stored.size(), '\0');
+    const auto decision = quelvar::repair::decide_and_repair(
+        reinterpret_cast<const quelvar::Byte*>(stored.data()), stored.size(), &*column,
+        reinterpret_cast<quelvar::Byte*>(out.data()));
+    out.resize(decision.length);
+    EXPECT_NE(decision.code, 6) << name;
+    EXPECT_TRUE(out == text || out == stored) << name << " became another text";
   }
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Runs one statement as an application would: a connection with a given
-// character set, text parameters bound to the types the server describes,
+// character set (none asked for with "default"), text parameters bound to the types the server describes,
 // and every column of the first row printed as the bytes the client gets.
 //
 //   quelvar_example_client DATABASE CHARSET SQL [PARAMETER...]
@@ -116,7 +116,7 @@ void run(Firebird::IMaster* master, Firebird::ThrowStatusWrapper& status, const 
   if (const char* user = std::getenv("ISC_USER")) dpb->insertString(&status, isc_dpb_user_name, user);
   if (const char* password = std::getenv("ISC_PASSWORD"))
     dpb->insertString(&status, isc_dpb_password, password);
-  dpb->insertString(&status, isc_dpb_lc_ctype, charset.c_str());
+  if (charset != "default") dpb->insertString(&status, isc_dpb_lc_ctype, charset.c_str());
   Firebird::IProvider* provider = master->getDispatcher();
   Firebird::IAttachment* attachment = provider->attachDatabase(
       &status, database.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));

@@ -2,14 +2,16 @@
 // SPDX-License-Identifier: MIT
 // The README's application cases through PHP's PDO_Firebird, over the
 // network: prints one line "name: result" per case, the result as the
-// application gets it (NULL, the text, or the error PDO gives).
+// application gets it (NULL, the text, or the error PDO gives). A case
+// whose character set is '' leaves it out of the DSN.
 //
 //   php pdo_client.php HOST/PORT:DATABASE USER PASSWORD
 [$_, $database, $user, $password] = $argv;
 
 function run(string $database, string $user, string $password, string $charset, string $sql, array $parameters): string {
     try {
-        $pdo = new PDO("firebird:dbname=$database;charset=$charset", $user, $password,
+        $dsn = "firebird:dbname=$database" . ($charset === '' ? '' : ";charset=$charset");
+        $pdo = new PDO($dsn, $user, $password,
                        [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION]);
         $statement = $pdo->prepare($sql);
         $statement->execute($parameters);
@@ -20,7 +22,14 @@ function run(string $database, string $user, string $password, string $charset, 
     }
 }
 
+$charset_query = 'SELECT TRIM(c.rdb$character_set_name) FROM mon$attachments a JOIN rdb$character_sets c'
+    . ' ON c.rdb$character_set_id = a.mon$character_set_id WHERE a.mon$attachment_id = CURRENT_CONNECTION';
+$utf8_parameter = 'SELECT CAST(cs_out(CAST(? AS VARCHAR(200) CHARACTER SET WIN1250)) AS VARCHAR(200) CHARACTER SET WIN1250)'
+    . ' FROM rdb$database';
 $cases = [
+    ['connection character set, not told', '', $charset_query, []],
+    ['connection character set, charset=UTF8', 'UTF8', $charset_query, []],
+    ['UTF8 parameter, not told', '', $utf8_parameter, ['žluťoučký']],
     ['UTF8 parameter', 'UTF8',
      'SELECT CAST(cs_out(CAST(? AS VARCHAR(200) CHARACTER SET WIN1250)) AS VARCHAR(200) CHARACTER SET WIN1250) FROM rdb$database',
      ['žluťoučký kůň']],
@@ -32,6 +41,9 @@ $cases = [
     ['NULL through a bare parameter', 'NONE', 'SELECT cs_out(?) FROM rdb$database', [null]],
     ['a text longer than the declaration', 'NONE', 'SELECT OCTET_LENGTH(cs_out(CAST(? AS VARCHAR(3000)))) FROM rdb$database',
      [str_repeat('a', 2001)]],
+    ['a text longer than the declaration, UTF8', 'UTF8',
+     'SELECT OCTET_LENGTH(cs_out(CAST(? AS VARCHAR(3000)))) FROM rdb$database', [str_repeat('a', 2001)]],
+    ['a bare parameter', 'NONE', 'SELECT OCTET_LENGTH(cs_out(?)) FROM rdb$database', ['abc']],
 ];
 foreach ($cases as [$name, $charset, $sql, $parameters]) {
     echo $name, ': ', run($database, $user, $password, $charset, $sql, $parameters), "\n";

@@ -29,6 +29,7 @@ expected_listing() {
   printf '%s\n' "$name/INSTALL.txt" "$name/sql/quelvar_udf.sql" "$name/sql/quelvar_udf_drop.sql" \
     "$name/sql/quelvar_udr.sql" "$name/sql/quelvar_udr_drop.sql" "$name/sql/quelvar_udf_to_udr.sql" \
     "$name/sql/quelvar_udf_to_udr_check.sql" "$name/sql/quelvar_status.sql" "$name/sql/quelvar_repair.sql" \
+    "$name/sql/quelvar_utf8.sql" "$name/sql/quelvar_gc_guard.sql" "$name/sql/quelvar_gc_guard_drop.sql" \
     "$name/x64/quelvar_udf.dll" "$name/x86/quelvar_udf.dll" "$name/x64/quelvar_udr.dll" "$name/x86/quelvar_udr.dll" | sort
 }
 listing() { cmake -E tar tf "$zip" | grep -v '/$' | sort; }
@@ -72,6 +73,15 @@ udr_first() { # INSTALL.txt names quelvar_udr.dll before quelvar_udf.dll, and pl
   [ "$(grep -m1 -o 'quelvar_ud[fr]\.dll' "$1")" = quelvar_udr.dll ] && grep -qF 'plugins\udr' "$1"
 }
 check "INSTALL.txt puts the UDR module first" udr_first "$work/$name/INSTALL.txt"
+# The migration in the order of docs/migration.md: the dry run, the backup,
+# the migration.
+dry_run_first() { # INSTALL.txt
+  local order
+  order=$(grep -o -E '(-i sql.quelvar_udf_to_udr(_check)?\.sql|gbak -b) ' "$1" | awk '!seen[$0]++' | tr -d '\n')
+  [ "$order" = '-i sql\quelvar_udf_to_udr_check.sql gbak -b -i sql\quelvar_udf_to_udr.sql ' ] ||
+    { echo "        in INSTALL.txt: $order"; return 1; }
+}
+check "INSTALL.txt gives the migration's dry run, then the backup, then the migration" dry_run_first "$work/$name/INSTALL.txt"
 # Every function of the one list (the seven, the UDR-only ones, the memo ones).
 listed_functions() {
   sed -n '/^set(QUELVAR_\(FUNCTIONS\|UDR_ONLY_FUNCTIONS\|UDR_BLOB_FUNCTIONS\) /,/)/p' \

@@ -20,19 +20,39 @@ check() { # NAME COMMAND...
 die() { echo "  FAIL  $*"; exit 1; }
 etc_sums() { find /etc/firebird -type f -exec md5sum {} + | sort; }
 
+# shellcheck source=/dev/null
+release=$(. /etc/os-release && echo "$VERSION_ID")
+# The install line DOC gives for this release, without its comment.
+# shellcheck disable=SC2317  # called through check
+install_line() { # DOC
+  grep -E -m 1 "^ +apt-get install .*~deb${release}u[0-9]+_amd64\.deb" "$1" | sed -E -e 's/^ +//' -e 's/ +#.*//'
+}
+# shellcheck disable=SC2317  # called through check
+names_package() { # LIST PACKAGE: LIST, separated by blanks or commas, names PACKAGE (any version)
+  grep -Eq "(^|[ ,])$2( |,|$)" <<<"$1"
+}
+
 etc_before=$(etc_sums)
 case "$method" in
   deb | deb13)
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$QUELVAR_DEB" ||
-      die "apt-get install $QUELVAR_DEB"
+    line=$(install_line "$repo/README.md")
+    check "the README's install line for Debian $release is that of docs/install.md" \
+      [ -n "$line" ] && [ "$line" = "$(install_line "$repo/docs/install.md")" ]
+    # The server, its isql-fb and SYSDBA password, not the engine alone.
+    check "the install line names firebird$version-server" names_package "$line" "firebird$version-server"
+    check "the package depends on firebird$version-server-core" \
+      names_package "$(dpkg-deb -f "$QUELVAR_DEB" Depends)" "firebird$version-server-core"
+    check "the package recommends firebird$version-server" \
+      names_package "$(dpkg-deb -f "$QUELVAR_DEB" Recommends)" "firebird$version-server"
+    # As written, with this run's package and no question.
+    line=$(sed -E -e "s|\./build/package/quelvar-udf_[^ ]*\.deb|$QUELVAR_DEB|" -e 's/^apt-get install /apt-get install -y -q /' <<<"$line")
+    echo "  $line"
+    DEBIAN_FRONTEND=noninteractive bash -c "$line" || die "$line"
     sql=/usr/share/quelvar_udf
     depends=$(dpkg-query -W -f='${Depends}' quelvar-udf)
-    check "the package depends on libib-util" grep -Eq '(^|, )libib-util( |,|$)' <<<"$depends"
-    check "the package depends on firebird$version-server-core" \
-      grep -Eq "(^|, )firebird$version-server-core( |,|$)" <<<"$depends"
-    # shellcheck source=/dev/null
+    check "the package depends on libib-util" names_package "$depends" libib-util
     check "the package is the one built for this Debian release" \
-      grep -q "~deb$(. /etc/os-release && echo "$VERSION_ID")u" <<<"$(dpkg-query -W -f='${Version}' quelvar-udf)"
+      grep -q "~deb${release}u" <<<"$(dpkg-query -W -f='${Version}' quelvar-udf)"
     check "README.Debian says how to allow the legacy module" \
       grep -q "UdfAccess = Restrict $fbroot/UDF" /usr/share/doc/quelvar-udf/README.Debian
     ;;
@@ -109,17 +129,19 @@ engine_version() { # DATABASE
 start_server
 database=127.0.0.1/$port:$data/udf_access_none.fdb
 new_database "$database" || die "creating $database"
-check "with UdfAccess = None the legacy script fails at its check" bash -c \
+check "with UdfAccess = None the legacy script fails at its check, saying why" bash -c \
   "! isql-fb -b -q -user SYSDBA -password '$password' -i '$sql/quelvar_udf.sql' '$database' >/tmp/udf_access_none.log 2>&1 &&
-    grep -q 'module name or entrypoint could not be found' /tmp/udf_access_none.log"
+    grep -q 'the server did not load the module quelvar_udf .*UdfAccess = None.*quelvar_udr.sql' /tmp/udf_access_none.log"
 check "with UdfAccess = None the failed legacy script leaves nothing declared" bash -c \
   "echo \"SELECT COUNT(*) FROM rdb\\\$functions WHERE rdb\\\$function_name STARTING 'CS_';\" |
     isql-fb -b -q -user SYSDBA -password '$password' '$database' | grep -qw 0"
 firebird_server_stop
 
-# The DBA's decision, as README.Debian words it.
+# The DBA's decision, as README.Debian words it; and GCPolicy before an
+# index uses the UDR functions, as the README says.
 sed -i -E "s|^#?UdfAccess = None|UdfAccess = Restrict $fbroot/UDF|" "$conf"
 grep -q "^UdfAccess = Restrict $fbroot/UDF" "$conf" || die "no UdfAccess line to change in $conf"
+sed -i "1i GCPolicy = cooperative" "$conf"
 start_server
 echo "Server $fbroot on 127.0.0.1:$port, installed by $method, functions from $sql"
 # The run that failed under UdfAccess = None, again: nothing stood in its way.
@@ -150,6 +172,22 @@ readme_steps() {
 }
 check "the README's steps on a fresh server: CREATE DATABASE, then quelvar_udr.sql" readme_steps
 
+# The README's statement that holds TEXT, as written.
+# shellcheck disable=SC2317  # called through check
+readme_sql() { grep -m 1 -F -- "$1" "$repo/README.md" | sed 's/^ *//'; }
+# shellcheck disable=SC2317  # called through check
+readme_index() { isql -ch UTF8 "$1" <<<"$(readme_sql 'CREATE INDEX customers_search'); COMMIT;"; } # DATABASE
+# The README's query through its index, and the row it finds in the
+# connection's encoding.
+# shellcheck disable=SC2317  # called through check
+index_query() { # DATABASE UTF8|WIN1250|NONE
+  local out row='Příliš žluťoučký kůň'
+  [ "$2" = UTF8 ] || row=$(iconv -f UTF-8 -t WINDOWS-1250 <<<"$row")
+  out=$(isql -ch "$2" "$1" <<<"SET PLAN ON; $(readme_sql "SELECT name FROM customers WHERE CAST(cs_out_upper(name)");" 2>&1)
+  if grep -qF 'PLAN (CUSTOMERS INDEX (CUSTOMERS_SEARCH))' <<<"$out" && grep -qF "$row" <<<"$out"; then return 0; fi
+  printf '        %s\n' "$out"
+  return 1
+}
 export ISC_USER=SYSDBA ISC_PASSWORD=$password
 for kind in quelvar_udf quelvar_udr; do
   database=127.0.0.1/$port:$data/$kind.fdb
@@ -177,17 +215,77 @@ for kind in quelvar_udf quelvar_udr; do
       isql-fb -b -q -user SYSDBA -password '$password' '$database' | grep -qx ' *6 *'"
   check "$kind: the README's examples through a client" \
     "$repo/tests/examples/run.sh" "$build/tests/examples/quelvar_example_client" "$database" "$kind"
+  check "$kind: the README's index is made, on the examples' table" readme_index "$database"
+  for charset in UTF8 WIN1250 NONE; do
+    check "$kind: the README's query uses its index, on a $charset connection" index_query "$database" "$charset"
+  done
 done
+
+# The commands of docs/migration.md's "Migrating to the UDR", as written
+# but for this run's release, port, password and scripts, on a database
+# of the legacy set: in the order a DBA meets them, the dry run, the
+# backup, the migration; the backup restores, and the database has the
+# UDR set after.
+# shellcheck disable=SC2317  # called through check
+migration_steps() {
+  local steps step
+  steps=$(awk '/^## / { inside = ($0 == "## Migrating to the UDR"); next } inside' "$repo/docs/migration.md" |
+    grep -E '^    (isql-fb|gbak) ' | sed -e 's/^ *//' -e "s|/firebird/3.0/|/firebird/$version/|g" \
+      -e "s|localhost:|127.0.0.1/$port:|" -e "s|'secret'|'$password'|" -e 's|/db\.fdb|/migration.fdb|' \
+      -e "s|/usr/share/quelvar_udf/|$sql/|")
+  # shellcheck disable=SC2001  # every line indented
+  sed 's/^/        /' <<<"$steps"
+  [[ "$(sed -n 1p <<<"$steps")" == *"-i $sql/quelvar_udf_to_udr_check.sql "* &&
+    "$(sed -n 2p <<<"$steps")" == "gbak -b "* && "$(sed -n 3p <<<"$steps")" == *"-i $sql/quelvar_udf_to_udr.sql "* &&
+    "$(wc -l <<<"$steps")" -eq 3 ]] || { echo "        not the dry run, the backup and the migration, in that order"; return 1; }
+  new_database "127.0.0.1/$port:$data/migration.fdb" "$sql/quelvar_udf.sql" >/dev/null || return 1
+  while IFS= read -r step; do bash -c "$step" >/dev/null || { echo "        failed: $step"; return 1; }; done <<<"$steps"
+  gbak -c -user SYSDBA -password "$password" "$data/db-before-udr.fbk" "127.0.0.1/$port:$data/restored.fdb" &&
+    [ "$(engine_of_cs_out "$data/restored.fdb")" = legacy ] && [ "$(engine_of_cs_out "$data/migration.fdb")" = UDR ]
+}
+# shellcheck disable=SC2317  # called through migration_steps
+engine_of_cs_out() { # DATABASE
+  echo "SET HEADING OFF; SELECT COALESCE(TRIM(rdb\$engine_name), 'legacy') FROM rdb\$functions WHERE rdb\$function_name = 'CS_OUT';" |
+    isql "127.0.0.1/$port:$1" | tr -d ' \n'
+}
+check "docs/migration.md's dry run, backup and migration, as written" migration_steps
 
 # Removal warns (the package's prerm), asks nothing and succeeds; the
 # databases keep their declarations.
 # shellcheck disable=SC2317  # called through check
 removes_with_warning() {
+  local declared
+  declared=$(udr_set_size)
   timeout 120 apt-get remove -y -q quelvar-udf </dev/null >/tmp/remove.log 2>&1 || { cat /tmp/remove.log; return 1; }
   grep -q "quelvar-udf: WARNING: databases that still declare the functions" /tmp/remove.log &&
     [ ! -f "$fbroot/plugins/udr/libquelvar_udr.so" ] &&
     echo "SELECT COUNT(*) FROM rdb\$functions WHERE rdb\$function_name STARTING 'CS_';" |
-    isql "127.0.0.1/$port:$data/quelvar_udr.fdb" | grep -qw "$(udr_set_size)"
+    isql "127.0.0.1/$port:$data/quelvar_udr.fdb" | grep -qw "$declared"
 }
-case "$method" in deb | deb13) check "removing the package warns and succeeds" removes_with_warning ;; esac
+# The one-line check's call in DATABASE, on a new attachment: it answers,
+# or fails for want of the module (the output, if neither).
+# shellcheck disable=SC2317  # called through check
+call_gives() { # answers|fails DATABASE
+  local out
+  out=$(echo "SELECT CAST(cs_out(x'9E6C759D6F75E86BFD') AS VARCHAR(9) CHARACTER SET WIN1250) FROM rdb\$database;" |
+    isql "127.0.0.1/$port:$data/$2" 2>&1)
+  case "$1" in
+    answers) grep -qx ' *zlutoucky *' <<<"$out" && return 0 ;;
+    fails) grep -Eq 'UDR module not loaded|module name or entrypoint could not be found' <<<"$out" && return 0 ;;
+  esac
+  printf '        %s\n' "$out"
+  return 1
+}
+case "$method" in
+  deb | deb13)
+    check "removing the package warns and succeeds" removes_with_warning
+    # The server keeps the UDR module it has loaded until it stops; the
+    # legacy module it looks for at each new attachment.
+    check "quelvar_udr: removed, the module still answers until the server restarts" call_gives answers quelvar_udr.fdb
+    check "quelvar_udf: removed, the next attachment's call fails" call_gives fails quelvar_udf.fdb
+    firebird_server_stop
+    start_server
+    check "quelvar_udr: removed, after the restart a call fails" call_gives fails quelvar_udr.fdb
+    ;;
+esac
 exit $failed

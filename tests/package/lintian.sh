@@ -36,7 +36,7 @@ package_of() { # RELEASE
 failed=0
 for release in "$@"; do
   deb=$(package_of "$release")
-  [ -f "$deb" ] || { echo "no Debian $release package: run scripts/package.sh deb$release first" >&2; exit 1; }
+  [ -f "$deb" ] || { echo "no Debian $release package: run scripts/package.sh deb $([ "$release" = 12 ] && echo bookworm || echo trixie) first" >&2; exit 1; }
   case "$release" in
     12) here=() ;;
     13) root=$(scripts/package.sh deb13-root) || exit 1

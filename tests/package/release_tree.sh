@@ -98,9 +98,9 @@ all_functions_answer() { # DATABASE
 start_server
 new_database "$(remote none-udf)" || die "creating none-udf"
 check "the server is the tree's own engine, over TCP" engine_is_the_trees "$(remote none-udf)"
-check "with UdfAccess as shipped the legacy script fails at its check" bash -c \
+check "with UdfAccess as shipped the legacy script fails at its check, saying why" bash -c \
   "! '$fb/bin/isql' -b -q -user SYSDBA -password '$password' -i '$sql/quelvar_udf.sql' '$(remote none-udf)' >'$work/none-udf.log' 2>&1 &&
-    grep -q 'module name or entrypoint could not be found' '$work/none-udf.log'"
+    grep -q 'the server did not load the module quelvar_udf .*UdfAccess = None' '$work/none-udf.log'"
 new_database "$(remote none-udr)" || die "creating none-udr"
 check "with UdfAccess as shipped the UDR set is declared" isql -i "$sql/quelvar_udr.sql" "$(remote none-udr)"
 check "with UdfAccess as shipped the UDR set answers" all_functions_answer "$(remote none-udr)"

@@ -10,8 +10,8 @@
 #   tests/package/run.sh BUILD_DIR deb|deb13|cmake-install|by-hand
 #
 # deb installs build/package/quelvar-udf_*~deb12u*.deb, deb13 the
-# ~deb13u* one (scripts/package.sh deb; QUELVAR_DEB overrides) with
-# apt-get install ./FILE; cmake-install runs
+# ~deb13u* one (scripts/package.sh deb bookworm, deb trixie; QUELVAR_DEB overrides) by
+# the install line of the README; cmake-install runs
 # cmake --install BUILD_DIR --strip; by-hand copies the modules from
 # BUILD_DIR. BUILD_DIR also holds the example client. The root has cmake and
 # binutils (strip), as a machine that built the tree has. Needs root.
@@ -32,7 +32,9 @@ release=12
 firebird=$(engine_version_from "debian$release") || exit 1
 if [ "$method" = deb ] || [ "$method" = deb13 ]; then
   deb=${QUELVAR_DEB:-$(printf '%s\n' "$repo"/build/package/quelvar-udf_*~deb"$release"u*.deb | sort -V | tail -n 1)}
-  [ -f "$deb" ] || { echo "no package: run scripts/package.sh deb first" >&2; exit 1; }
+  codename=bookworm
+  [ "$release" = 12 ] || codename=trixie
+  [ -f "$deb" ] || { echo "no package: run scripts/package.sh deb $codename first" >&2; exit 1; }
   deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
   case "$deb" in "$repo"/*) ;; *) echo "the package must be inside $repo" >&2; exit 2 ;; esac
 fi

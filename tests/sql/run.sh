@@ -100,7 +100,7 @@ run_truncation() {
 }
 
 # The module missing from the module directory: the declaration script
-# fails at its own check, then a query fails too, each with the engine's own
+# fails at its own check, saying why, then a query fails with the engine's own
 # error, as recorded in missing_module.<script name>.expected (WORK for the
 # work directory, which a UDR error names).
 run_missing_module() {

@@ -390,6 +390,38 @@ undo_after_restore() {
   return $ok
 }
 
+# Firebird 6.0: a table of a schema of its own, beside one of the same name
+# in PUBLIC, is found by the schema named, repaired and undone; PUBLIC's is
+# left alone.
+in_a_schema() {
+  firebird_can schemas || { echo "no schemas before 6.0"; return 0; }
+  local db=$work/schemas.fdb
+  new_database "$db" "$declaration" && sql "$db" <"$repair_script" >/dev/null && sql "$db" <<'SQL' || return 1
+CREATE SCHEMA sales;
+COMMIT;
+CREATE TABLE sales.customer (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(60) CHARACTER SET NONE);
+CREATE TABLE public.customer (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(60) CHARACTER SET NONE);
+COMMIT;
+INSERT INTO sales.customer VALUES (1, cs_convert(CAST(_UTF8 'Příliš žluťoučký kůň úpěl ďábelské ódy' AS VARCHAR(60) CHARACTER SET WIN1250), 4, 6));
+INSERT INTO public.customer SELECT id, name FROM sales.customer;
+COMMIT;
+SQL
+  local before plan change after undone
+  before=$(value "$db" <<<"SELECT CAST(name AS VARCHAR(60) CHARACTER SET OCTETS) FROM sales.customer;")
+  plan=$(sql "$db" <<<"SELECT step, row_key FROM quelvar_repair_plan('CUSTOMER', 'NAME', 'SALES') WHERE step = 'change';")
+  grep -q "change" <<<"$plan" || { echo "the dry run lists no change in SALES:"; echo "$plan"; return 1; }
+  change=$(sql "$db" <<<"EXECUTE PROCEDURE quelvar_repair_column('CUSTOMER', 'NAME', 'SALES'); COMMIT;")
+  grep -q "1 changed" <<<"$change" || { echo "$change"; return 1; }
+  after=$(sql "$db" <<<"SELECT CAST(name AS VARCHAR(60) CHARACTER SET WIN1250) FROM sales.customer;")
+  grep -qF "Příliš žluťoučký kůň úpěl ďábelské ódy" <<<"$after" ||
+    { echo "SALES.CUSTOMER after the change:"; echo "$after"; return 1; }
+  [ "$(value "$db" <<<"SELECT CAST(name AS VARCHAR(60) CHARACTER SET OCTETS) FROM public.customer;")" = "$before" ] ||
+    { echo "PUBLIC.CUSTOMER was changed"; return 1; }
+  sql "$db" <<<"EXECUTE PROCEDURE quelvar_repair_undo_column('CUSTOMER', 'NAME', 'SALES'); COMMIT;" >/dev/null || return 1
+  undone=$(value "$db" <<<"SELECT CAST(name AS VARCHAR(60) CHARACTER SET OCTETS) FROM sales.customer;")
+  [ "$undone" = "$before" ] || { echo "the undo left $undone, not $before"; return 1; }
+}
+
 echo "quelvar_repair.sql in SQL, declared by $declaration"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 check setup firebird_env_setup "$work/firebird" "$modules" "$udr_modules"
@@ -401,6 +433,7 @@ check "refusals, each with its reason" refusals
 check "a database of dialect 1 is refused" dialect_1_refused
 check "a name with SQL in it is refused, not run" names_with_sql
 check "the column's mix decides short names that cs_repair leaves" mix_decides
+check "a table of a schema of its own (6.0)" in_a_schema
 check "the copies of the tables' bytes" keep_copies
 check "the dry run changes no byte" dry_run_changes_nothing
 check "the change" change_all
