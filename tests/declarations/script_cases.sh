@@ -76,15 +76,20 @@ dropped_beside_foreign() { # SET DROP-STATEMENT
 # The functions quelvar_udr.sql declares, as many as the function list has.
 udr_set_size() { grep -c "^'CREATE FUNCTION" "$(set_script udr)"; }
 
-mixed_set_dropped() {
-  local db=$work/mixed.fdb
-  new_database "$db" "$(set_script udr)" && isql -b "$db" <<'SQL' &&
+# A database of the UDR set but cs_upper, which is the legacy one.
+new_mixed_set_database() { # DATABASE
+  new_database "$1" "$(set_script udr)" && isql -b "$1" <<'SQL'
 DROP FUNCTION cs_upper;
 COMMIT;
 DECLARE EXTERNAL FUNCTION cs_upper CSTRING(32765) CHARACTER SET NONE NULL
   RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT ENTRY_POINT 'cs_upper' MODULE_NAME 'quelvar_udf';
 COMMIT;
 SQL
+}
+
+mixed_set_dropped() {
+  local db=$work/mixed.fdb
+  new_mixed_set_database "$db" &&
     succeeds_saying "$db" udr_drop "$(($(udr_set_size) - 1)) functions dropped; left as they are, the legacy functions of quelvar_udf.sql: cs_upper (quelvar_udf_drop.sql removes those)" &&
     [ "$(declared_names "$db")" = "CS_UPPER quelvar_udf cs_upper" ] &&
     succeeds_saying "$db" udf_drop "quelvar_udf_drop.sql: 1 functions dropped" && [ -z "$(declared_names "$db")" ]
@@ -359,13 +364,7 @@ status_gc_danger() {
 # A mixed set names both modules.
 status_mixed() {
   local db=$work/status-mixed.fdb
-  new_database "$db" "$(set_script udr)" && isql -b "$db" <<'SQL' &&
-DROP FUNCTION cs_upper;
-COMMIT;
-DECLARE EXTERNAL FUNCTION cs_upper CSTRING(32765) CHARACTER SET NONE NULL
-  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT ENTRY_POINT 'cs_upper' MODULE_NAME 'quelvar_udf';
-COMMIT;
-SQL
+  new_mixed_set_database "$db" &&
     status_says "$db" "set: mixed: 1 legacy, $(($(udr_set_size) - 1)) UDR" "module quelvar_udf: answers" "module quelvar_udr: answers"
 }
 
