@@ -5,7 +5,8 @@
 # functions of both modules in SQL in embedded Firebird, per row, against the
 # identity UDF, the trivial UDR and UPPER; and the same aggregate query on a
 # real server from 1, 2, 4 and 8 connections; what GCPolicy = cooperative
-# costs on updates (bench/gc/run.sh); and cs_detect's evaluation
+# costs on updates (bench/gc/run.sh); the functions over memo columns
+# beside their controls (bench/blob/run.sh); and cs_detect's evaluation
 # against uchardet and its cost per row (on the host's Firebird). Installs what is missing,
 # builds Release without sanitizers in build/bench, runs them and prints the
 # tables with their ratios.
@@ -31,6 +32,7 @@ if [ "${1:-}" = "--quick" ]; then
   quick=true min_time=0.001 repetitions=1
   export BENCH_ROWS=2000 BENCH_SQL_RUNS=1 BENCH_RUNS=1 BENCH_CONCURRENCY_ROWS=2000 BENCH_CONCURRENCY_LEVELS="1 2"
   export BENCH_GC_ROWS=2000 BENCH_GC_ROUNDS=2 BENCH_GC_RUNS=1
+  export BENCH_BLOB_SIZES="100:2000 2000:500 1048576:2" BENCH_BLOB_RUNS=1
   # cs_repair's evaluation without its peers (charset_normalizer alone takes minutes).
   export REPAIR_EVAL_NO_PEERS=1
 fi
@@ -75,6 +77,10 @@ in_engine bench/sql/run.sh "$dir"
 echo
 echo "=== SQL on a Firebird $engine server, 1 to 8 connections"
 in_engine bench/concurrency/run.sh "$dir"
+
+echo
+echo "=== The functions over memo columns, embedded Firebird $engine"
+in_engine bench/blob/run.sh "$dir"
 
 echo
 echo "=== GCPolicy cooperative against combined on a Firebird $engine server, update-heavy"

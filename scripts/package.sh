@@ -91,7 +91,7 @@ windows() {
     "$arch-w64-mingw32-strip" -o "$stage/$subdir/quelvar_udr.dll" "build/$dir/udr/quelvar_udr.dll"
   done
   # The UDR scripts as the build filled them in (its text length).
-  cp build/win64/sql/{quelvar_udf,quelvar_udf_drop,quelvar_udr,quelvar_udr_drop,quelvar_udf_to_udr,quelvar_udf_to_udr_check,quelvar_status,quelvar_repair,quelvar_gc_guard,quelvar_gc_guard_drop}.sql "$stage/sql/"
+  cp build/win64/sql/{quelvar_udf,quelvar_udf_drop,quelvar_udr,quelvar_udr_drop,quelvar_udf_to_udr,quelvar_udf_to_udr_check,quelvar_status,quelvar_repair,quelvar_utf8,quelvar_gc_guard,quelvar_gc_guard_drop}.sql "$stage/sql/"
   install_text | sed 's/$/\r/' >"$stage/INSTALL.txt"
   mkdir -p "$out"
   rm -f "$out/$name.zip"

@@ -14,9 +14,11 @@
 #
 # - on the same schemas with every expression index inactive, as gbak -c -i
 #   or a bulk load leaves them (each is found by the names of its text);
-# - on 1,000,000 rows with two expression indexes, beside the floor: the
-#   same two indexes rebuilt over the UDR functions and one scan of the
-#   text's length, on a migrated copy; the ratio of the two.
+# - on 1,000,000 rows with two expression indexes, beside the floor: where
+#   the modules agree it keeps both and computes each one's keys once, so
+#   the floor is one scan per index computing its keys, on a migrated copy;
+#   and apart, its fixed cost, the same migration with no rows; the spread
+#   of each and of the ratios, and the machine's load.
 #
 #   bench/migration/run.sh BUILD_DIR [REVISION]
 #   BENCH_MIGRATION_SCALES="1 2 4 8"  (100 tables each)
@@ -43,19 +45,29 @@ work=$build/bench-migration
 udr_length=$(sed -n "s/^'\\?CREATE FUNCTION cs_out (s VARCHAR(\\([0-9]*\\)).*/\\1/p" "$build/sql/quelvar_udr.sql")
 # shellcheck source=scripts/firebird-env.sh
 source "$root/scripts/firebird-env.sh"
+# shellcheck source=bench/stats.sh
+source "$root/bench/stats.sh"
 rm -rf "$work" && mkdir -p "$work"
 firebird_env_setup "$work/root" "$build/src" "$build/udr" >/dev/null
 
 isql() { isql-fb -q -b -ch NONE "$@"; }
+# A command that fails prints its output and "failed" for its figure.
 seconds() { # COMMAND...: its wall time in seconds, to the millisecond
   local start end
   start=$(date +%s%N)
-  "$@" >/dev/null
+  if ! "$@" >"$work/last.out" 2>&1; then
+    { echo "bench/migration/run.sh: $* failed:"; tail -n 20 "$work/last.out"; } >&2
+    echo failed
+    return 0
+  fi
   end=$(date +%s%N)
   awk -v ns=$((end - start)) 'BEGIN { printf "%.2f\n", ns / 1e9 }'
 }
 
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# A run that failed makes the figure FAILED (its output went to stderr).
+median() {
+  [[ " $* " != *" failed "* ]] || { echo FAILED; return; }
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 schema_sql() { # TABLES
   local tables=$1 packages=$(($1 / 10)) p t i j
@@ -169,6 +181,7 @@ inactive_sql() { # DATABASE
   echo "COMMIT;"
 }
 
+start_load=$(stats_load)
 read -ra scale_list <<<"$scales"
 read -ra inactive_list <<<"$inactive_scales"
 ! part schema || schema_table "The migration on schemas of growing size" no "${scale_list[@]}"
@@ -204,45 +217,74 @@ SQL
   echo "| $rows | $(median "${now[@]}") | $(median "${before[@]}") |"
 done
 
-# One table, two expression indexes: the migration beside the floor, what
-# no migration can go below: on a migrated copy, the two indexes built anew
-# over the UDR functions and one scan of the text's length.
-floor_sql() {
+# One table, two expression indexes: the migration beside the work it must
+# do. Where the two modules agree the migration keeps both indexes and
+# computes each one's keys once per row, by the UDR functions; so its floor
+# is one scan per index computing its keys (on a migrated copy, the
+# statement the migration runs for it), and what it costs besides is fixed:
+# the same migration of the same schema with no rows.
+floor_scans_sql() {
   cat <<'SQL'
-SET AUTODDL OFF;
-ALTER INDEX doc_upper INACTIVE;
-ALTER INDEX doc_plain INACTIVE;
-COMMIT;
-ALTER INDEX doc_upper ACTIVE;
-ALTER INDEX doc_plain ACTIVE;
-SELECT MAX(OCTET_LENGTH(body)) FROM doc;
-COMMIT;
+SELECT COUNT(*), COUNT(CAST(LEFT(cs_out_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE)) FROM doc;
+SELECT COUNT(*), COUNT(CAST(LEFT(cs_out(body), 40) AS VARCHAR(40) CHARACTER SET NONE)) FROM doc;
 SQL
 }
-if part floor; then
-  db=$work/floor.fdb
-  new_legacy_database "$db"
-  isql "$db" <<SQL
+floor_database() { # PATH ROWS
+  new_legacy_database "$1"
+  isql "$1" <<SQL
 CREATE TABLE doc (id INTEGER NOT NULL PRIMARY KEY, body VARCHAR(200));
 CREATE INDEX doc_upper ON doc COMPUTED BY (CAST(LEFT(cs_out_upper(body), 40) AS VARCHAR(40) CHARACTER SET NONE));
 CREATE INDEX doc_plain ON doc COMPUTED BY (CAST(LEFT(cs_out(body), 40) AS VARCHAR(40) CHARACTER SET NONE));
 COMMIT;
 SQL
-  doc_rows_sql "$floor_rows" | isql "$db"
-  cp "$db" "$db.migrated" && migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.migrated" >/dev/null
-  floor_sql >"$work/floor.sql"
-  mig=() flo=()
+  [ "$2" = 0 ] || doc_rows_sql "$2" | isql "$1"
+}
+# The migration's own account of what it did: its last line naming indexes,
+# as it words it (another wording is printed as it is).
+migration_summary() { grep -i 'index' "$1" | tail -n 1 | sed 's/^ *//; s/  */ /g'; }
+if part floor; then
+  load=$(stats_load)
+  db=$work/floor.fdb
+  floor_database "$db" "$floor_rows"
+  floor_database "$work/empty.fdb" 0
+  cp "$db" "$db.migrated"
+  migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.migrated" >"$work/floor-migration.out" ||
+    { cat "$work/floor-migration.out" >&2; echo "bench/migration/run.sh: the migration failed" >&2; exit 1; }
+  floor_scans_sql >"$work/floor.sql"
+  echo "SELECT 1 FROM rdb\$database;" >"$work/attach.sql"
+  mig=() scans=() fixed=() attach=()
   for _ in $(seq 1 "$runs"); do
     cp "$db" "$db.run"
     mig+=("$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$db.run")")
-    cp "$db.migrated" "$db.run"
-    flo+=("$(seconds migrate "$work/floor.sql" "$db.run")")
+    scans+=("$(seconds migrate "$work/floor.sql" "$db.migrated")")
+    attach+=("$(seconds migrate "$work/attach.sql" "$db.migrated")")
+    cp "$work/empty.fdb" "$work/empty.fdb.run"
+    fixed+=("$(seconds migrate "$build/sql/quelvar_udf_to_udr.sql" "$work/empty.fdb.run")")
   done
-  rm -f "$db.run" "$db.migrated"
+  rm -f "$db.run" "$db.migrated" "$work/empty.fdb.run"
+  [[ " ${mig[*]} ${scans[*]} ${fixed[*]} ${attach[*]} " != *" failed "* ]] ||
+    { echo "bench/migration/run.sh: a run failed (above)" >&2; exit 1; }
   echo
-  echo "=== $floor_rows rows, two expression indexes: the migration and the floor (embedded Firebird $(firebird_version); median of $runs)"
-  echo "| rows | migration, s | floor (two rebuilds and a length scan), s | ratio |"
-  echo "|---|---|---|---|"
-  m=$(median "${mig[@]}") f=$(median "${flo[@]}")
-  echo "| $floor_rows | $m | $f | $(awk -v m="$m" -v f="$f" 'BEGIN { printf "%.2f\n", m / f }') |"
+  echo "=== $floor_rows rows, two expression indexes: the migration against the scans it must make (embedded Firebird $(firebird_version); $runs runs interleaved)"
+  stats_load_line "$load"
+  echo "the migration said: $(migration_summary "$work/floor-migration.out")"
+  echo "seconds (or ratio), median (q1..q3; min..max) over the runs:"
+  spread() { printf '%s\n' "$@" | stats_format '%.2f (%.2f..%.2f; %.2f..%.2f)'; }
+  each_run() { # AWK-EXPRESSION over m, s, f and a, the runs' figures in order
+    local i
+    for i in "${!mig[@]}"; do
+      awk -v m="${mig[$i]}" -v s="${scans[$i]}" -v f="${fixed[$i]}" -v a="${attach[$i]}" "BEGIN { print $1 }"
+    done
+  }
+  echo "| | s or ratio |"
+  echo "|---|---|"
+  echo "| the migration, $floor_rows rows | $(spread "${mig[@]}") |"
+  echo "| one scan per index computing its keys (the floor) | $(spread "${scans[@]}") |"
+  echo "| the migration with no rows (its fixed cost) | $(spread "${fixed[@]}") |"
+  echo "| isql's attach and a one-row query (in both the floor and the fixed cost) | $(spread "${attach[@]}") |"
+  echo "| the migration / the floor | $(each_run 'm / s' | stats_format '%.3f (%.3f..%.3f; %.3f..%.3f)') |"
+  echo "| (the migration - its fixed cost) / (the floor - the attach) | $(each_run '(m - f) / (s - a)' | stats_format '%.3f (%.3f..%.3f; %.3f..%.3f)') |"
 fi
+
+echo
+stats_load_line "$start_load"

@@ -3,7 +3,8 @@
 # The column repair's cost beside the one UPDATE it stands for: over a
 # table of ROWS rows (customer, with a primary key) of Czech sentences, 90 %
 # Windows-1250 and the rest in the six other codes and UTF-8 bytes, in
-# embedded Firebird, each run in its own isql session and rolled back:
+# embedded Firebird, each run in its own isql session on a fresh copy of
+# the database, and rolled back:
 #   UPDATE customer SET name = cs_repair(name)
 #   EXECUTE PROCEDURE quelvar_repair_column('CUSTOMER', 'NAME')  (its two passes, the undo rows, the UPDATEs)
 # Runs alternate; prints each one's seconds, their medians and spread, the
@@ -51,22 +52,29 @@ SET TERM ;^
 COMMIT;
 SQL
 
-# Seconds of one statement in a session of its own, rolled back.
+# Seconds of one statement in a session of its own, rolled back, on a
+# fresh copy of the database (read once, so that it is in the cache): the
+# back versions a rolled-back run leaves would otherwise be collected by
+# the next one.
 timed() { # STATEMENT
   local start end
+  cp "$database" "$work/run.fdb"
+  in_session "$work/run.fdb" "SELECT COUNT(*) FROM customer;"
   start=$(date +%s.%N)
-  printf '%s\nROLLBACK;\n' "$1" | isql "$database" >"$work/last.out" 2>&1 || {
-    echo "run.sh: the engine refused: $1" >&2
+  in_session "$work/run.fdb" "$1"
+  end=$(date +%s.%N)
+  awk -v start="$start" -v end="$end" 'BEGIN { print end - start }'
+}
+in_session() { # DATABASE STATEMENT
+  printf '%s\nROLLBACK;\n' "$2" | isql "$1" >"$work/last.out" 2>&1 || {
+    echo "run.sh: the engine refused: $2" >&2
     cat "$work/last.out" >&2
     exit 1
   }
-  end=$(date +%s.%N)
-  awk -v start="$start" -v end="$end" 'BEGIN { print end - start }'
 }
 
 update="UPDATE customer SET name = cs_repair(name);"
 column="EXECUTE PROCEDURE quelvar_repair_column('CUSTOMER', 'NAME');"
-timed "SELECT COUNT(*) FROM customer;" >/dev/null  # the file in the cache
 : >"$work/times"
 for run in $(seq "$runs"); do
   if [ $((run % 2)) = 1 ]; then

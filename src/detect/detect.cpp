@@ -112,6 +112,13 @@ constexpr auto windows_1250_marks = [] {
 
 bool separates(Byte c) noexcept { return c < 0x80 && windows_1250_symbols[c] == separator; }
 
+// Whether the byte at k stands between a letter and two letters before it:
+// inside a word of more than one letter.
+bool inside_a_word(const Byte* s, std::size_t n, std::size_t k) noexcept {
+  return k >= 2 && k + 1 < n && windows_1250_letters[s[k + 1]] && windows_1250_letters[s[k - 1]] &&
+         windows_1250_letters[s[k - 2]];
+}
+
 // A mark between separators (Copyright © 2022) is a sign of its own, as
 // Windows-1250 text writes it; no wrong reading of a Czech word gives one,
 // Czech having no word of one letter with a diacritic.
@@ -126,47 +133,53 @@ bool stands_alone(const Byte* s, std::size_t n, std::size_t k) noexcept {
 // letter (v Praze), never between letters of a longer word, where CP852
 // and Kamenický have á; a mark that stands alone scores nothing. Stops at
 // the first score below stop_below: a judgement needs no more.
-int lowest_pair_score(const Byte* s, std::size_t n, int stop_below) noexcept {
-  if (n == 0) return 0;
+// each(k) sees every position from 0, and may end the walk by returning
+// false.
+template <typename EachByte>
+int lowest_pair_score(const Byte* s, std::size_t n, int stop_below, EachByte each) noexcept {
+  if (n == 0 || !each(std::size_t{0})) return 0;
   std::size_t previous = model::plausibility_class[s[0]];
   int lowest = s[0] >= 0x80 && !stands_alone(s, n, 0) ? model::plausibility_first[previous] : 0;
-  std::size_t letters_before = windows_1250_letters[s[0]];
-  for (std::size_t k = 1; k < n && lowest >= stop_below; ++k) {
+  for (std::size_t k = 1; k < n && lowest >= stop_below && each(k); ++k) {
     const std::size_t next = model::plausibility_class[s[k]];
-    if ((s[k] | s[k - 1]) >= 0x80 && !stands_alone(s, n, k - 1) && !stands_alone(s, n, k))
-      lowest =
-          std::min<int>(lowest, model::plausibility_pairs[previous * model::plausibility_class_count + next]);
-    const bool letter = windows_1250_letters[s[k]];
-    if (s[k - 1] == no_break_space) {
-      if (letter && letters_before > 1) lowest = lowest_plausibility;
-      letters_before = letter;
-    } else if (s[k] != no_break_space) {
-      letters_before = letter ? letters_before + 1 : 0;
+    if ((s[k] | s[k - 1]) >= 0x80) {
+      if (!stands_alone(s, n, k - 1) && !stands_alone(s, n, k))
+        lowest = std::min<int>(lowest,
+                               model::plausibility_pairs[previous * model::plausibility_class_count + next]);
+      if (s[k - 1] == no_break_space && inside_a_word(s, n, k - 1)) lowest = lowest_plausibility;
     }
     previous = next;
   }
   return lowest;
 }
 
+constexpr auto every_byte = [](std::size_t) { return true; };
+
 }  // namespace
 
-int detect::plausibility(const Byte* s, std::size_t n) noexcept { return lowest_pair_score(s, n, INT_MIN); }
-
-bool detect::plausible(const Byte* s, std::size_t n, int implausible_below) noexcept {
-  return lowest_pair_score(s, n, implausible_below) >= implausible_below;
+int detect::plausibility(const Byte* s, std::size_t n) noexcept {
+  return lowest_pair_score(s, n, INT_MIN, every_byte);
 }
 
+bool detect::plausible(const Byte* s, std::size_t n, int implausible_below) noexcept {
+  return lowest_pair_score(s, n, implausible_below, every_byte) >= implausible_below;
+}
+
+// One pass: a byte Czech tables hardly have ends it, as the result is
+// refused whatever its plausibility.
 detect::RepairJudgement detect::judge_repair(const Byte* s, const Byte* out, std::size_t n,
                                              int implausible_below) noexcept {
   bool changed = false;
   bool writes_unheard = false;
-  for (std::size_t k = 0; k < n; ++k) {
+  const int lowest = lowest_pair_score(out, n, INT_MIN, [&](std::size_t k) {
     const bool rewritten = out[k] != s[k];
     changed |= rewritten;
     writes_unheard |= rewritten && unheard_of_bytes[out[k]];
-  }
-  if (!changed || writes_unheard) return {changed, writes_unheard, false};
-  return {changed, writes_unheard, plausible(out, n, implausible_below)};
+    return !writes_unheard;
+  });
+  // The walk ends early only at such a byte, which refuses the result
+  // whatever else it holds.
+  return {changed, writes_unheard, !writes_unheard && changed && lowest >= implausible_below};
 }
 
 namespace {
@@ -383,7 +396,11 @@ EncodingCode decide_alone(Totals totals, const Byte* s, std::size_t n, const Mar
 EncodingCode decide_in_column(Totals totals, const Byte* s, std::size_t n, const Prior& prior,
                               const Margins& m) noexcept {
   add_prior(totals, prior);
-  totals[0] += plausible(s, n, m) ? m.plausible_bonus : -m.implausible_penalty;
+  // Where Windows-1250 is kept even as implausible, its plausibility need
+  // not be judged: most rows of a column to repair are such.
+  totals[0] -= m.implausible_penalty;
+  if (best_candidate(totals) == 0 && lead_of(totals, 0) >= m.keep) return candidate_codes[0];
+  if (plausible(s, n, m)) totals[0] += m.implausible_penalty + m.plausible_bonus;
   const std::size_t best = best_candidate(totals);
   if (best == 0) return decided_if(lead_of(totals, 0) >= m.keep, 0);
   if (prior[best] <= not_held || lacks_iso_8859_2_evidence(best, s, n, prior)) return cannot_tell;

@@ -12,9 +12,14 @@ namespace {
 // memo would come as UTF-8 bytes to a UTF8 connection); read as NONE it is
 // not transliterated at all.
 constexpr unsigned char stored_bytes[] = {isc_bpb_version1, isc_bpb_target_interp, 1, 0};
-// The result is a text blob, as declared, stored as written (no filter).
+// The result is a text blob, as declared, stored as written (no filter), in
+// the engine's temporary space, as the engine's own BLOB_APPEND makes its
+// result: its pages go to a scratch file, never synced, instead of the
+// database's (with ForcedWrites, each written synchronously); where the
+// result is stored in a table the engine copies it into the table's pages.
 constexpr unsigned char text_blob_parameters[] = {
-    isc_bpb_version1, isc_bpb_source_type, 1, isc_blob_text, isc_bpb_target_type, 1, isc_blob_text};
+    isc_bpb_version1, isc_bpb_source_type, 1, isc_blob_text,       isc_bpb_target_type, 1,
+    isc_blob_text,    isc_bpb_storage,     1, isc_bpb_storage_temp};
 
 // The engine reads a segment into at most 65535 bytes.
 constexpr std::size_t segment_limit = 65535;

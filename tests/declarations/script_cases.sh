@@ -76,15 +76,20 @@ dropped_beside_foreign() { # SET DROP-STATEMENT
 # The functions quelvar_udr.sql declares, as many as the function list has.
 udr_set_size() { grep -c "^'CREATE FUNCTION" "$(set_script udr)"; }
 
-mixed_set_dropped() {
-  local db=$work/mixed.fdb
-  new_database "$db" "$(set_script udr)" && isql -b "$db" <<'SQL' &&
+# A database of the UDR set but cs_upper, which is the legacy one.
+new_mixed_set_database() { # DATABASE
+  new_database "$1" "$(set_script udr)" && isql -b "$1" <<'SQL'
 DROP FUNCTION cs_upper;
 COMMIT;
 DECLARE EXTERNAL FUNCTION cs_upper CSTRING(32765) CHARACTER SET NONE NULL
   RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT ENTRY_POINT 'cs_upper' MODULE_NAME 'quelvar_udf';
 COMMIT;
 SQL
+}
+
+mixed_set_dropped() {
+  local db=$work/mixed.fdb
+  new_mixed_set_database "$db" &&
     succeeds_saying "$db" udr_drop "$(($(udr_set_size) - 1)) functions dropped; left as they are, the legacy functions of quelvar_udf.sql: cs_upper (quelvar_udf_drop.sql removes those)" &&
     [ "$(declared_names "$db")" = "CS_UPPER quelvar_udf cs_upper" ] &&
     succeeds_saying "$db" udf_drop "quelvar_udf_drop.sql: 1 functions dropped" && [ -z "$(declared_names "$db")" ]
@@ -191,7 +196,10 @@ status_udr() { # the GH-6843 line as the engine can tell it
       "function cs_detect: UDR (quelvar_udr.sql), as this version declares it" \
       "used by: 1 expression index" "used by: 1 computed column of a table or view" &&
     status_has "$db" "^GH-6843: 1 index reaches the UDR functions (PERSON_SEARCH)[;,] " &&
-    [ "$(last_status_line "$db")" = "$(gc_next_in_test_root)" ]
+    [ "$(last_status_line "$db")" = "$(gc_next_in_test_root)" ] &&
+    status_has "$db" "^GC guard: not installed (quelvar_gc_guard.sql refuses" &&
+    isql -b -i "$build/sql/quelvar_gc_guard.sql" "$db" >/dev/null && status_says "$db" >/dev/null &&
+    status_has "$db" "^GC guard: installed: a new index over the UDR functions is refused"
 }
 status_other_build() {
   local db=$work/status-other-build.fdb other=100
@@ -356,13 +364,7 @@ status_gc_danger() {
 # A mixed set names both modules.
 status_mixed() {
   local db=$work/status-mixed.fdb
-  new_database "$db" "$(set_script udr)" && isql -b "$db" <<'SQL' &&
-DROP FUNCTION cs_upper;
-COMMIT;
-DECLARE EXTERNAL FUNCTION cs_upper CSTRING(32765) CHARACTER SET NONE NULL
-  RETURNS CSTRING(32765) CHARACTER SET NONE FREE_IT ENTRY_POINT 'cs_upper' MODULE_NAME 'quelvar_udf';
-COMMIT;
-SQL
+  new_mixed_set_database "$db" &&
     status_says "$db" "set: mixed: 1 legacy, $(($(udr_set_size) - 1)) UDR" "module quelvar_udf: answers" "module quelvar_udr: answers"
 }
 

@@ -45,6 +45,9 @@ my @cases = (
     ['NULL through a bare parameter', 'NONE', 'SELECT cs_out(?) FROM rdb$database', undef],
     ['a text longer than the declaration', 'NONE',
      'SELECT OCTET_LENGTH(cs_out(CAST(? AS VARCHAR(3000)))) FROM rdb$database', 'a' x 2001],
+    ['a text longer than the declaration, UTF8', 'UTF8',
+     'SELECT OCTET_LENGTH(cs_out(CAST(? AS VARCHAR(3000)))) FROM rdb$database', 'a' x 2001],
+    ['a bare parameter', 'NONE', 'SELECT OCTET_LENGTH(cs_out(?)) FROM rdb$database', 'abc'],
 );
 for my $case (@cases) {
     my ($name, @run) = @$case;

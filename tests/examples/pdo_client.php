@@ -41,6 +41,9 @@ $cases = [
     ['NULL through a bare parameter', 'NONE', 'SELECT cs_out(?) FROM rdb$database', [null]],
     ['a text longer than the declaration', 'NONE', 'SELECT OCTET_LENGTH(cs_out(CAST(? AS VARCHAR(3000)))) FROM rdb$database',
      [str_repeat('a', 2001)]],
+    ['a text longer than the declaration, UTF8', 'UTF8',
+     'SELECT OCTET_LENGTH(cs_out(CAST(? AS VARCHAR(3000)))) FROM rdb$database', [str_repeat('a', 2001)]],
+    ['a bare parameter', 'NONE', 'SELECT OCTET_LENGTH(cs_out(?)) FROM rdb$database', ['abc']],
 ];
 foreach ($cases as [$name, $charset, $sql, $parameters]) {
     echo $name, ': ', run($database, $user, $password, $charset, $sql, $parameters), "\n";

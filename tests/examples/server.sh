@@ -35,7 +35,7 @@ engine_major() {
 }
 # What each client prints for SET: CLIENT is php or perl.
 expected() { # CLIENT SET
-  local bare=NULL long=2001 refused actual=3000 told=charset=UTF8
+  local bare=NULL long=2001 long_utf8=2001 refused actual=3000 actual_utf8=12000 told=charset=UTF8 padded=3
   [ "$1" = php ] || told=ib_charset=UTF8
   # Not told, both connect as NONE: the UTF-8 parameter is taken as
   # Windows-1250 bytes, as the README shows.
@@ -43,9 +43,13 @@ expected() { # CLIENT SET
     "UTF8 parameter, not told: $(printf 'ĹlluĹĄouÄTkĂ˝' | iconv -f UTF-8 -t WINDOWS-1250)" \
     "UTF8 parameter: zlutoucky kun" "WIN1250 parameter: zlutoucky kun" "NULL through a cast parameter: NULL" \
     "NULL code through a cast parameter: abc"
+  # A bare parameter of the legacy set is a CHAR(32765): DBD::Firebird
+  # sends it padded, PDO as it is.
+  [ "$1:$2" != perl:udf ] || padded=32765
   if [ "$2" = udr ]; then
-    # 5.0 and 6.0 name the value's length; 3.0 and 4.0 the declared one.
-    [ "$(engine_major udr)" -lt 5 ] || actual=2001
+    # 5.0 and 6.0 name the value's length; 3.0 and 4.0 the declared one,
+    # in bytes of the connection's character set (UTF8: 4 a character).
+    [ "$(engine_major udr)" -lt 5 ] || actual=2001 actual_utf8=2001
     if [ "$(engine_major udr)" -lt 6 ]; then
       refused=("error HY105 SQLSTATE[HY105]: Invalid parameter type: -999 Parameter requires non-null value"
         "error You have not provided a value for non-nullable parameter #0.")
@@ -53,8 +57,10 @@ expected() { # CLIENT SET
     fi
     long="error HY000 SQLSTATE[HY000]: General error: -802 arithmetic exception, numeric overflow, or string truncation string right truncation expected length 2000, actual $actual"
     [ "$1" = php ] || long="error Arithmetic overflow or division by zero has occurred. -arithmetic exception, numeric overflow, or string truncation -string right truncation -expected length 2000, actual $actual"
+    long_utf8=${long% actual *}" actual $actual_utf8"
   fi
-  printf '%s\n' "NULL through a bare parameter: $bare" "a text longer than the declaration: $long"
+  printf '%s\n' "NULL through a bare parameter: $bare" "a text longer than the declaration: $long" \
+    "a text longer than the declaration, UTF8: $long_utf8" "a bare parameter: $padded"
 }
 php_client() { # SET
   diff -u <(expected php "$1") <(timeout 120 php "$here/pdo_client.php" "$(firebird_server_address "$work/$1.fdb")" \

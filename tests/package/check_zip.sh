@@ -29,7 +29,7 @@ expected_listing() {
   printf '%s\n' "$name/INSTALL.txt" "$name/sql/quelvar_udf.sql" "$name/sql/quelvar_udf_drop.sql" \
     "$name/sql/quelvar_udr.sql" "$name/sql/quelvar_udr_drop.sql" "$name/sql/quelvar_udf_to_udr.sql" \
     "$name/sql/quelvar_udf_to_udr_check.sql" "$name/sql/quelvar_status.sql" "$name/sql/quelvar_repair.sql" \
-    "$name/sql/quelvar_gc_guard.sql" "$name/sql/quelvar_gc_guard_drop.sql" \
+    "$name/sql/quelvar_utf8.sql" "$name/sql/quelvar_gc_guard.sql" "$name/sql/quelvar_gc_guard_drop.sql" \
     "$name/x64/quelvar_udf.dll" "$name/x86/quelvar_udf.dll" "$name/x64/quelvar_udr.dll" "$name/x86/quelvar_udr.dll" | sort
 }
 listing() { cmake -E tar tf "$zip" | grep -v '/$' | sort; }

@@ -11,6 +11,9 @@
 #   an error, the check of step 5 says there is nothing left to change, and
 #   each row changed holds its Windows-1250 text;
 # - the undo puts every stored byte back.
+# NAME_CHARSET (WIN1250 unless given) is the character set of the names'
+# column: in a NONE one, step 5 must still show the names as text on its
+# UTF8 connection.
 #
 #   tests/udr_functions/column_walkthrough.sh WORK_DIR DECLARATION_SCRIPT REPAIR_SCRIPT
 set -uo pipefail
@@ -66,8 +69,8 @@ value() { isql -ch UTF8 "$1" | awk 'NF { v = $NF } END { print v }'; } # DATABAS
 new_database "$database" "$declaration" || exit 1
 # Each name in Windows-1250 and the form it is stored in; the stored bytes
 # kept apart, the backup and the undo are held to them.
-isql -ch UTF8 "$database" <<'SQL' || exit 1
-CREATE TABLE customer (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(80) CHARACTER SET WIN1250);
+sed "s/@NAME_CHARSET@/${NAME_CHARSET:-WIN1250}/" <<'SQL' | isql -ch UTF8 "$database" || exit 1
+CREATE TABLE customer (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(80) CHARACTER SET @NAME_CHARSET@);
 CREATE TABLE orders (id INTEGER NOT NULL PRIMARY KEY, notes BLOB SUB_TYPE TEXT CHARACTER SET WIN1250);
 CREATE TABLE expected (id INTEGER NOT NULL PRIMARY KEY, form VARCHAR(10), name VARCHAR(80) CHARACTER SET WIN1250);
 CREATE TABLE in_dos852 (id INTEGER NOT NULL PRIMARY KEY, d VARCHAR(80) CHARACTER SET DOS852);
@@ -120,6 +123,7 @@ WHERE CAST(c.name AS VARCHAR(80) CHARACTER SET OCTETS) <> s.name
 SQL
 )"
 expect "rows changed" 6 "$(value "$database" <<<"$(differ customer name 'VARCHAR(80) CHARACTER SET OCTETS')")"
+expect "step 5 shows a repaired name as its text" 1 "$(grep -cE '^NAME +Nová čítanka pro třetí ročník$' "$work/session.out")"
 
 echo "--- the memos, through: $session_command"
 bash -c "$memo_backup" || exit 1

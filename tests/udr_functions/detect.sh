@@ -32,8 +32,9 @@ repair() { new_database "$work/repair.fdb" "$declaration" && "$here/repair_cases
 
 walkthrough() { "$here/detect_walkthrough.sh" "$work/walkthrough" "$declaration"; }
 
-column_walkthrough() {
-  "$here/column_walkthrough.sh" "$work/column-walkthrough" "$declaration" "$(dirname "$declaration")/quelvar_repair.sql"
+column_walkthrough() { # [NAME_CHARSET]
+  NAME_CHARSET=${1:-WIN1250} "$here/column_walkthrough.sh" "$work/column-walkthrough" "$declaration" \
+    "$(dirname "$declaration")/quelvar_repair.sql"
 }
 
 echo "cs_detect and cs_repair in SQL, and the repairs of the docs, declared by $declaration"
@@ -43,5 +44,6 @@ check repair repair
 check engine firebird_engine_check "$work/repair.fdb" embedded
 check walkthrough walkthrough
 check "column walkthrough" column_walkthrough
+check "column walkthrough, a column of character set NONE" column_walkthrough NONE
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
