@@ -92,9 +92,9 @@ SQL
 # select (the total must be the column's), empty (the total must be 0) or
 # update (rolled back); control, where given, the label it is set against.
 queries() {
-  local spec bytes cast
-  for spec in $sizes; do
-    bytes=${spec%%:*}
+  local size_rows bytes cast
+  for size_rows in $sizes; do
+    bytes=${size_rows%%:*}
     cast="CAST(notes AS VARCHAR($twin_length) CHARACTER SET WIN1250)"
     cat <<EOF
 bare|t$bytes|select|notes|
@@ -170,7 +170,7 @@ first=$(database_for first)
 echo "CREATE DATABASE '$first' DEFAULT CHARACTER SET NONE;" | isql -ch NONE
 isql -ch NONE -i "$build/sql/quelvar_udr.sql" "$first" >/dev/null
 declarations_sql | isql -ch NONE "$first"
-for spec in $sizes; do table_sql "${spec%%:*}" "${spec##*:}" | isql -ch UTF8 "$first"; done
+for size_rows in $sizes; do table_sql "${size_rows%%:*}" "${size_rows##*:}" | isql -ch UTF8 "$first"; done
 for mode in $forced_writes; do
   case $mode in on) setting=sync ;; off) setting=async ;; *) die "BENCH_BLOB_FORCED_WRITES: on or off, not $mode" ;; esac
   cp "$first" "$(database_for "$mode")"
@@ -228,8 +228,8 @@ echo "Memo columns, embedded Firebird $(firebird_version): $runs runs, each quer
 stats_load_line "$load"
 echo "us/row: median (q1..q3; min..max) over the runs; MiB/s at the median; page writes: median"
 for mode in $forced_writes; do
-  for spec in $sizes; do
-    bytes=${spec%%:*} rows=${spec##*:}
+  for size_rows in $sizes; do
+    bytes=${size_rows%%:*} rows=${size_rows##*:}
     echo
     echo "--- ForcedWrites $mode, $rows memos of $bytes bytes"
     printf '%-20s %-48s %-34s %8s %8s\n' query expression "us/row" "MiB/s" writes
